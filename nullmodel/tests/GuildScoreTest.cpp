@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cfenv>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -16,8 +18,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <new>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -358,6 +362,67 @@ TEST_F(BetaSimulation, EachSiteAddsItsSecondMomentBeforeTheSquaredMean) {
     EXPECT_EQ(draws.draws, 7);
     EXPECT_EQ(rates.CompetitionRate, 0.0);
     EXPECT_EQ(rates.FacilitationRate, 0.0);
+}
+
+// The threads the process runs now.
+int threadsRunning() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Uniform numbers from a Mersenne Twister whose first draw of a call notes how
+// many threads the process runs at that moment. Beta starts a call's helpers
+// before it draws its first word and ends them after it has drawn the last
+// one walked side by side.
+class ThreadWatchingDistribution final : public quorlan::Distribution {
+public:
+    void RandomizeU(int32_t) override {}
+    UniformFunction RndU() override {
+        threadsAtFirstDraw() = 0;
+        return &draw;
+    }
+    double NormCDF(double x) override { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+    static int& threadsAtFirstDraw() {
+        thread_local int threads = 0;
+        return threads;
+    }
+
+private:
+    static double draw() {
+        thread_local std::mt19937 words(3);
+        if (threadsAtFirstDraw() == 0)
+            threadsAtFirstDraw() = threadsRunning();
+        return static_cast<double>(words()) * 2.3283064370807974E-10;
+    }
+};
+
+TEST_F(BetaSimulation, LargeCallsWalkOnHelperThreads) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2)
+        GTEST_SKIP() << "the process may run on one processor only, so no call starts helpers";
+    // 60 sites of 41 species, five guilds of 8 and one alone: 2400 words a
+    // data set, 2.4 million for 1000 data sets, a call worth helpers.
+    std::string fortyOne = "(1";
+    for (int i = 2; i <= 41; ++i)
+        fortyOne += i == 8 ? ",5" : ",0";
+    fortyOne += ")";
+    ScriptedDistribution estimate;
+    const ModuleState state = load(std::vector<std::string>(60, fortyOne), estimate);
+    ASSERT_EQ(state.TypeCount, 1);
+    ThreadWatchingDistribution watching;
+    const int before = threadsRunning();
+    const RejectionRates large = quorlan::BetaSimulation(state, watching, 1.3, 1000);
+    EXPECT_GT(ThreadWatchingDistribution::threadsAtFirstDraw(), before);
+    EXPECT_EQ(threadsRunning(), before);
+    // A small call of the same sites stays on the calling thread.
+    const RejectionRates small = quorlan::BetaSimulation(state, watching, 1.3, 100);
+    EXPECT_EQ(ThreadWatchingDistribution::threadsAtFirstDraw(), before);
+    for (const double rate : {large.CompetitionRate, large.FacilitationRate, small.CompetitionRate,
+                              small.FacilitationRate}) {
+        EXPECT_GE(rate, 0);
+        EXPECT_LE(rate, 1);
+    }
 }
 
 // ---- The export calls ----
