@@ -6,6 +6,7 @@
 #include "nullmodel/QuorlanCore.h"
 #include "nullmodel/fuzz/ScriptedDistribution.h"
 #include "nullmodel/tests/LoadedTypes.h"
+#include "tests/support/FailingBetaCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -437,24 +438,15 @@ TEST_F(ExportCalls, FailuresReachTheCallerAsFailedCalls) {
     ScriptedDistribution distribution;
     EXPECT_TRUE(std::isnan(quorlan::CallPValue(distribution, nullptr, 3, 1)));
 
-    const RejectionRates untouched{0.25, 0.75};
-    struct Case {
-        const char* name;
-        const char* const* Types;
-        int32_t Iterations;
-        double Strength;
-    } cases[] = {{"NeverDimensioned", nullptr, 10, 1.0},
-                 {"NoIterations", types.data(), 0, 1.0},
-                 {"Overflow", types.data(), 10, 1E300}};
-    for (const Case& c : cases) {
-        RejectionRates rates = untouched;
-        EXPECT_EQ(quorlan::CallBeta(distribution, &rates, c.Strength, c.Types, upper(), c.Iterations, 3), nullptr)
-            << c.name;
-        EXPECT_EQ(std::memcmp(&rates, &untouched, sizeof rates), 0) << c.name;
-    }
+    failingbeta::expectEveryCallFails(
+        [&](RejectionRates* result, double Strength, const char* const* Types, int32_t Iterations) {
+            return quorlan::CallBeta(distribution, result, Strength, Types, upper(), Iterations, 3);
+        },
+        types.data());
     EXPECT_EQ(quorlan::CallBeta(distribution, nullptr, 1.0, types.data(), upper(), 10, 3), nullptr);
 
     distribution.bindable = false;
+    const RejectionRates untouched{0.25, 0.75};
     RejectionRates rates = untouched;
     EXPECT_EQ(quorlan::CallBeta(distribution, &rates, 1.0, types.data(), upper(), 10, 3), nullptr);
     EXPECT_TRUE(std::isnan(quorlan::CallPValue(distribution, types.data(), upper(), 3)));
