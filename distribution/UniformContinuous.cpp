@@ -29,15 +29,16 @@ constexpr int32_t SecondsPerDay = 86400;
 // Word arithmetic is unsigned and wraps modulo 2^32; shifts bring in zeros.
 constexpr uint32_t AddU32(uint32_t a, uint32_t b) { return a + b; }
 constexpr uint32_t MulU32(uint32_t a, uint32_t b) { return a * b; }
-constexpr uint32_t DivU32(uint32_t a, unsigned shift) { return a >> shift; }
+// A word divided by a power of two and truncated: a logical shift right.
+constexpr uint32_t DivU32(uint32_t a, uint32_t divisor) { return a / divisor; }
 
-// The module state of one thread. Zero-filled and unseeded at the thread's
-// first call; it then lives as long as the thread.
+// The module state of one thread. Zero-filled and never seeded at the
+// thread's first call; it then lives as long as the thread. Whether the
+// generator was ever seeded is StateIndex alone: a seeding leaves it at 624,
+// and only a seeding moves it from 625.
 struct GeneratorState {
     uint32_t StateWords[StateSize] = {};
-    int32_t StateIndex = 0;          // next word to temper; 624: regenerate; 625: never seeded
-    uint32_t TwistMask[2] = {0, 0};  // {0, TwistWord} once seeded
-    bool Seeded = false;
+    int32_t StateIndex = NeverSeeded; // next word to temper; 624: regenerate; 625: never seeded
 };
 
 // The calling thread's generator, reached at every draw through a pointer in
@@ -53,35 +54,30 @@ void SeedGenerator(GeneratorState& g, uint32_t seed) {
     g.StateWords[0] = seed;
     for (g.StateIndex = 1; g.StateIndex < StateSize; ++g.StateIndex) {
         const uint32_t previous = g.StateWords[g.StateIndex - 1];
-        g.StateWords[g.StateIndex] = AddU32(MulU32(SeedingMultiplier, previous ^ DivU32(previous, 30)),
+        g.StateWords[g.StateIndex] = AddU32(MulU32(SeedingMultiplier, previous ^ DivU32(previous, 1U << 30)),
                                             static_cast<uint32_t>(g.StateIndex));
     }
     // StateIndex now stands at 624: the next draw regenerates the vector.
-    g.Seeded = true;
-    g.TwistMask[0] = 0;
-    g.TwistMask[1] = TwistWord;
 }
 
-// The twist word added when the low bit of y is set: TwistMask[y & 1], written
-// without a table read so the compiler can regenerate several words at once
-// (TwistMask[0] is 0 from the first seeding on, and regeneration only ever
-// follows a seeding).
-constexpr uint32_t twist(uint32_t y, uint32_t twistWord) { return (0U - (y & 1U)) & twistWord; }
+// What the twist adds by the low bit of y: 0 when it is clear, TwistWord when
+// it is set; written without a table read so the compiler can regenerate
+// several words at once.
+constexpr uint32_t twist(uint32_t y) { return (0U - (y & 1U)) & TwistWord; }
 
 void Regenerate(GeneratorState& g) {
     uint32_t* const w = g.StateWords;
-    const uint32_t twistWord = g.TwistMask[1];
     int32_t k = 0;
     for (; k < StateSize - MiddleDistance; ++k) {
         const uint32_t y = (w[k] & UpperMask) | (w[k + 1] & LowerMask);
-        w[k] = w[k + MiddleDistance] ^ DivU32(y, 1) ^ twist(y, twistWord);
+        w[k] = w[k + MiddleDistance] ^ DivU32(y, 2) ^ twist(y);
     }
     for (; k < StateSize - 1; ++k) {
         const uint32_t y = (w[k] & UpperMask) | (w[k + 1] & LowerMask);
-        w[k] = w[k + MiddleDistance - StateSize] ^ DivU32(y, 1) ^ twist(y, twistWord);
+        w[k] = w[k + MiddleDistance - StateSize] ^ DivU32(y, 2) ^ twist(y);
     }
     const uint32_t y = (w[StateSize - 1] & UpperMask) | (w[0] & LowerMask);
-    w[StateSize - 1] = w[MiddleDistance - 1] ^ DivU32(y, 1) ^ twist(y, twistWord);
+    w[StateSize - 1] = w[MiddleDistance - 1] ^ DivU32(y, 2) ^ twist(y);
     g.StateIndex = 0;
 }
 
@@ -91,24 +87,22 @@ void Regenerate(GeneratorState& g) {
 // marked cold, since the simulation regenerates often enough that its speed
 // counts.
 [[gnu::noinline]] void PrepareWords(GeneratorState& g) {
-    if (!g.Seeded)
-        g.StateIndex = NeverSeeded;
     if (g.StateIndex == NeverSeeded)
         SeedGenerator(g, DefaultSeed);
     Regenerate(g);
 }
 
 uint32_t NextWord(GeneratorState& g) {
-    // Seeded with a word ready (0 to 623); otherwise StateIndex is or becomes
-    // 624 or 625 and the vector must be prepared first.
-    if (!g.Seeded || g.StateIndex >= StateSize)
+    // A word ready (0 to 623); otherwise StateIndex is 624 or 625 and the
+    // vector must be prepared first.
+    if (g.StateIndex >= StateSize)
         PrepareWords(g);
     uint32_t y = g.StateWords[g.StateIndex];
     ++g.StateIndex;
-    y ^= DivU32(y, 11);
+    y ^= DivU32(y, 2048);
     y ^= (y << 7) & TemperingMaskB;
     y ^= (y << 15) & TemperingMaskC;
-    y ^= DivU32(y, 18);
+    y ^= DivU32(y, 1U << 18);
     return y;
 }
 

@@ -32,6 +32,18 @@ constexpr int64_t MostWordsPerDataSet = int64_t{1} << 17;
 // before helper threads would pay off.
 constexpr int64_t WordsWorthHelpers = int64_t{1} << 21;
 
+// At most a helper for each chunk after the first: a call of one chunk stays
+// on the calling thread, since a helper could start its walk only once the
+// drawing is done.
+constexpr int32_t ChunksWithoutAHelper = 1;
+// Buffers of the ring beyond one for each helper: two more than helpers keep
+// the drawing thread busy, one buffer being drawn while another, drawn, waits
+// for the next helper that is free.
+constexpr std::size_t BuffersBesideHelpers = 2;
+// A ring with room for one helper at least, even where the words of its
+// buffers go beyond MostBufferWords (a call of very large data sets).
+constexpr std::size_t FewestBuffers = 1 + BuffersBesideHelpers;
+
 // The call's plan, from the top: simulate splits the data sets between the
 // walk side by side and one draw after another; walkSideBySide draws and
 // walks them chunk by chunk.
@@ -128,14 +140,14 @@ void walkSideBySide(std::span<const SimulatedType> types, double (*RndU)(), int3
         return c + 1 == chunks ? Iterations - c * dataSetsPerChunk : dataSetsPerChunk;
     };
 
-    helpers = std::min<unsigned>(helpers, static_cast<unsigned>(chunks - 1));
+    helpers = std::min<unsigned>(helpers, static_cast<unsigned>(chunks - ChunksWithoutAHelper));
     if (helpers > 0) {
-        const std::size_t room = std::max<std::size_t>(MostBufferWords / chunkWords, 3);
-        helpers = std::min(helpers, static_cast<unsigned>(room - 2));
-        // Two buffers more than helpers keep the drawing thread busy, but
-        // never more than the call has chunks.
-        const std::size_t buffers = std::min<std::size_t>(std::size_t{helpers} + 2, static_cast<std::size_t>(chunks));
-        WordBuffers words(buffers * chunkWords);
+        const std::size_t room = std::max<std::size_t>(MostBufferWords / chunkWords, FewestBuffers);
+        helpers = std::min(helpers, static_cast<unsigned>(room - BuffersBesideHelpers));
+        // Never more buffers than the call has chunks.
+        const std::size_t buffers =
+            std::min<std::size_t>(std::size_t{helpers} + BuffersBesideHelpers, static_cast<std::size_t>(chunks));
+        ThreadWordBuffer words(buffers * chunkWords);
         ChunkRing ring(words.data(), buffers, chunkWords, chunks);
         std::vector<Helper> counts(helpers);
         HelperThreads threads(ring);
@@ -159,7 +171,7 @@ void walkSideBySide(std::span<const SimulatedType> types, double (*RndU)(), int3
         }
     }
 
-    WordBuffers words(chunkWords);
+    ThreadWordBuffer words(chunkWords);
     Chunk chunk;
     chunk.words = words.data();
     for (int32_t c = 0; c < chunks; ++c) {

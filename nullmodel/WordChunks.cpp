@@ -1,4 +1,4 @@
-// The word buffers of the calling thread, the drawing of a chunk's words
+// The word buffer of the calling thread, the drawing of a chunk's words
 // and the walk of a chunk: see WordChunks.h.
 
 #include "nullmodel/WordChunks.h"
@@ -10,37 +10,42 @@ namespace quorlan {
 
 namespace {
 
-struct KeptBuffers {
+// The thread's one buffer, and whether a handle holds it.
+struct KeptBuffer {
     std::unique_ptr<double[]> words;
     std::size_t size = 0;
+    bool held = false;
 };
 
-KeptBuffers& keptBuffers() {
-    thread_local KeptBuffers buffers;
-    return buffers;
+KeptBuffer& keptBuffer() {
+    thread_local KeptBuffer buffer;
+    return buffer;
 }
 
 } // namespace
 
-WordBuffers::WordBuffers(std::size_t words) {
-    KeptBuffers& buffers = keptBuffers();
-    if (buffers.size < words) {
-        buffers.words.reset();
-        buffers.size = 0;
-        buffers.words.reset(new double[words]);
-        buffers.size = words;
+ThreadWordBuffer::ThreadWordBuffer(std::size_t words) {
+    KeptBuffer& buffer = keptBuffer();
+    if (buffer.held)
+        throw Failure("the thread's word buffer is already held");
+    if (buffer.size < words) {
+        buffer.words.reset();
+        buffer.size = 0;
+        buffer.words.reset(new double[words]);
+        buffer.size = words;
     }
+    buffer.held = true;
+    words_ = buffer.words.get();
 }
 
-WordBuffers::~WordBuffers() {
-    KeptBuffers& buffers = keptBuffers();
-    if (buffers.size > KeptBufferWords) {
-        buffers.words.reset();
-        buffers.size = 0;
+ThreadWordBuffer::~ThreadWordBuffer() {
+    KeptBuffer& buffer = keptBuffer();
+    buffer.held = false;
+    if (buffer.size > KeptBufferWords) {
+        buffer.words.reset();
+        buffer.size = 0;
     }
 }
-
-double* WordBuffers::data() { return keptBuffers().words.get(); }
 
 void drawChunk(Chunk& chunk, double (*RndU)(), int64_t wordsPerDataSet, int32_t count) {
     chunk.groups = (count + Lanes - 1) / Lanes;

@@ -14,8 +14,8 @@ namespace quorlan {
 
 // The words of all buffers of a call at most (64 MB), but never fewer than
 // three buffers: a call of very large data sets starts fewer helpers.
-// Buffers up to a quarter of that are kept for the thread's next call; larger
-// ones are given back at its end.
+// A thread's buffer of up to a quarter of that is kept for its next call; a
+// larger one is given back at the call's end.
 inline constexpr std::size_t MostBufferWords = std::size_t{1} << 23;
 inline constexpr std::size_t KeptBufferWords = MostBufferWords / 4;
 
@@ -27,18 +27,24 @@ struct Chunk {
     int lastLanes = Lanes;
 };
 
-// The calling thread's word buffers, kept from call to call and grown to the
-// largest call seen (up to KeptBufferWords): fresh pages for every call cost
-// about as much as drawing the words that fill them. Their words are not
-// cleared: a chunk reads only what was drawn into it.
-class WordBuffers {
+// A handle on the calling thread's one word buffer, which a call splits into
+// the buffers of its chunks. The buffer is kept from call to call and grown to
+// the largest call seen (up to KeptBufferWords): fresh pages for every call
+// cost about as much as drawing the words that fill them. Its words are not
+// cleared: a chunk reads only what was drawn into it. A thread has one such
+// buffer, so it has at most one handle at a time: making a second while the
+// first lives throws Failure rather than hand out the same words twice.
+class ThreadWordBuffer {
 public:
-    // At least this many words, for as long as the object lives.
-    explicit WordBuffers(std::size_t words);
-    ~WordBuffers();
-    WordBuffers(const WordBuffers&) = delete;
-    WordBuffers& operator=(const WordBuffers&) = delete;
-    double* data();
+    // At least this many words, for as long as the handle lives.
+    explicit ThreadWordBuffer(std::size_t words);
+    ~ThreadWordBuffer();
+    ThreadWordBuffer(const ThreadWordBuffer&) = delete;
+    ThreadWordBuffer& operator=(const ThreadWordBuffer&) = delete;
+    double* data() const { return words_; }
+
+private:
+    double* words_;
 };
 
 // Draws the words of the next count data sets into the chunk, in the order

@@ -9,34 +9,29 @@
 #include "analysis/UpdateProgress.h"
 #include "analysis/frmProgress.h"
 #include "analysis/tests/KernelFakeQuorlan.h"
+#include "tests/support/LibraryBeside.h"
 #include "tests/support/WidgetTestMain.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <filesystem>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Where the test double is built, and where the kernel looks: beside this program.
-const fs::path LibraryBuilt = KERNEL_FAKE_PATH;
-const fs::path LibraryBeside = fs::read_symlink("/proc/self/exe").parent_path() / "libQuorlan.so";
+// The test double, put where the kernel looks: beside this program.
+const testlibrary::LibraryBeside FakeQuorlan(KERNEL_FAKE_PATH, "libQuorlan.so");
 
 const std::vector<std::string> Types{"(0,2,0,0)", "(1,1)"};
 
 class KernelBinding : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(LibraryBuilt)) << LibraryBuilt;
-        ASSERT_NE(LibraryBuilt.parent_path(), LibraryBeside.parent_path()) << "the library must start out elsewhere";
-        fs::remove(LibraryBeside); // left over from an earlier run that was killed
+        ASSERT_NO_FATAL_FAILURE(FakeQuorlan.setUp());
         progressWindow().show();
     }
     void TearDown() override {
-        fs::remove(LibraryBeside);
+        FakeQuorlan.remove();
         progressWindow().hide();
     }
 };
@@ -56,7 +51,7 @@ TEST_F(KernelBinding, MissingLibraryEndsTheRunThenBindsOnceInPlace) {
         EXPECT_EQ(progressWindow().CancelFlag, QString());
     }
 
-    fs::copy_file(LibraryBuilt, LibraryBeside);
+    FakeQuorlan.putInPlace();
 
     const SimulationResults record = Kernel(Types);
     EXPECT_EQ(record.CompetitionPValue, KernelFakePValue);

@@ -4,11 +4,17 @@
 // draw exactly the same words on the calling thread.
 
 #include "nullmodel/DataSetWalk.h"
+#include "nullmodel/FloatingPoint.h"
 #include "nullmodel/QuorlanCore.h"
+#include "nullmodel/WordChunks.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -230,6 +236,53 @@ TEST_F(DataSetWalk, LargeCallsOverManyBuffersAgree) {
     }
 }
 
+TEST_F(DataSetWalk, LanesPastTheLastDataSetReadZero) {
+    // The thread's word buffer is kept from call to call and never cleared,
+    // and the last group of a call walks all its lanes: those past its last
+    // data set would walk whatever an earlier call left there unless the
+    // drawing sets them to 0. A NaN there raises the invalid-operation flag
+    // (a signalling one in every build's subtraction, a quiet one in the
+    // comparisons of the plain and AVX-512 walks), and a Beta call with a
+    // floating-point fault fails. So the buffer is poisoned before each call,
+    // and each call's last group holds 3 data sets, walked side by side in
+    // every build: 27 and 59 data sets in one chunk; 347 in three chunks of
+    // 160, 160 and 27, each in a buffer of its own when helpers walk them; and
+    // 2523 in sixteen, whose buffers are drawn again and again.
+    const SiteTypes site(*tables_, {{41, 2}, {30, 3}, {36, 1}}, {0.1, 0.12, 0.1}, 1.3);
+    // More than the calls here take, helpers' buffers included.
+    constexpr std::size_t PoisonedWords = std::size_t{1} << 18;
+    const double poisons[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::signaling_NaN()};
+    for (const int32_t Iterations : {27, 59, 347, 2523}) {
+        ASSERT_EQ(Iterations % (quorlan::Groups * quorlan::Lanes), 27);
+        const Counts expected = oneDrawAfterAnother(site.types, Iterations);
+        for (const quorlan::VectorUnits units : unitsHere())
+            for (const unsigned helpers : {0u, 3u})
+                for (const double poison : poisons) {
+                    {
+                        const quorlan::ThreadWordBuffer buffer(PoisonedWords);
+                        std::fill(buffer.data(), buffer.data() + PoisonedWords, poison);
+                    }
+                    const quorlan::FloatingPointScope scope;
+                    quorlan::ClearFaults();
+                    Counts counts;
+                    EXPECT_NO_THROW(counts = sideBySide(site.types, Iterations, helpers, units))
+                        << "a helper thread met a fault";
+                    EXPECT_EQ(std::fetestexcept(quorlan::FaultFlags), 0)
+                        << Iterations << " " << nameOf(units) << " helpers " << helpers;
+                    EXPECT_EQ(counts, expected) << Iterations << " " << nameOf(units) << " helpers " << helpers;
+                }
+    }
+}
+
+TEST_F(DataSetWalk, ThreadHasOneWordBufferAtATime) {
+    // A second handle would hand out the words the first is using.
+    const quorlan::ThreadWordBuffer first(64);
+    EXPECT_THROW(quorlan::ThreadWordBuffer(64), quorlan::Failure);
+    // Another thread has a buffer of its own.
+    std::thread([] { EXPECT_NO_THROW(quorlan::ThreadWordBuffer(64)); }).join();
+}
+
 TEST_F(DataSetWalk, WeightsTooLargeForTheWalkSideBySide) {
     // From 0 to 1E300: u only falls, and no subtraction of a walk can overflow.
     const double at = 1E300;
@@ -252,13 +305,20 @@ TEST_F(DataSetWalk, WordsPerDataSet) {
     EXPECT_EQ(quorlan::WordsPerDataSet(many), 0);
 }
 
-TEST_F(DataSetWalk, SmallCallsStartNoHelpers) {
+TEST_F(DataSetWalk, OnlyLargeCallsStartHelpers) {
     EXPECT_EQ(quorlan::HelpersWorthStarting(0), 0u);
     EXPECT_EQ(quorlan::HelpersWorthStarting(184 * 100), 0u);
     // A Beta call of the default-sized matrix stays on its thread.
     EXPECT_EQ(quorlan::HelpersWorthStarting(int64_t{246} * 2500), 0u);
     const unsigned large = quorlan::HelpersWorthStarting(int64_t{6983} * 2500);
     EXPECT_LT(large, std::max(1u, std::thread::hardware_concurrency()));
+    // A large call has helpers wherever the process may run on more than one
+    // processor.
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) > 1) {
+        EXPECT_GE(large, 1u);
+    }
 }
 
 } // namespace

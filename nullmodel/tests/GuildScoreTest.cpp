@@ -6,8 +6,11 @@
 #include "nullmodel/QuorlanCore.h"
 #include "nullmodel/fuzz/ScriptedDistribution.h"
 #include "nullmodel/tests/LoadedTypes.h"
+#include "tests/support/FailingBetaCalls.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <cfenv>
 #if defined(__SSE2__)
@@ -16,8 +19,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <new>
+#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -360,6 +365,71 @@ TEST_F(BetaSimulation, EachSiteAddsItsSecondMomentBeforeTheSquaredMean) {
     EXPECT_EQ(rates.FacilitationRate, 0.0);
 }
 
+// The threads the process runs now.
+int threadsRunning() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<int>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Uniform numbers from a Mersenne Twister whose first draw of a call notes how
+// many threads the process runs at that moment. Beta starts a call's helpers
+// before it draws its first word and ends them after it has drawn the last
+// one walked side by side.
+class ThreadWatchingDistribution final : public quorlan::Distribution {
+public:
+    void RandomizeU(int32_t) override {}
+    UniformFunction RndU() override {
+        threadsAtFirstDraw() = 0;
+        return &draw;
+    }
+    double NormCDF(double x) override { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+    static int& threadsAtFirstDraw() {
+        thread_local int threads = 0;
+        return threads;
+    }
+
+private:
+    static double draw() {
+        thread_local std::mt19937 words(3);
+        if (threadsAtFirstDraw() == 0)
+            threadsAtFirstDraw() = threadsRunning();
+        return static_cast<double>(words()) * 2.3283064370807974E-10;
+    }
+};
+
+TEST_F(BetaSimulation, LargeCallsWalkOnHelperThreads) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2)
+        GTEST_SKIP() << "the process may run on one processor only, so no call starts helpers";
+    // 60 sites of 41 species, five guilds of 8 and one alone: 2400 words a
+    // data set, 2.4 million for 1000 data sets, a call worth helpers.
+    std::string fortyOne = "(1";
+    for (int i = 2; i <= 41; ++i)
+        fortyOne += i == 8 ? ",5" : ",0";
+    fortyOne += ")";
+    ScriptedDistribution estimate;
+    const ModuleState state = load(std::vector<std::string>(60, fortyOne), estimate);
+    ASSERT_EQ(state.TypeCount, 1);
+    ThreadWatchingDistribution watching;
+    // (A sanitizer may start a thread of its own with the first helper, so
+    // the threads after the call are counted anew.)
+    const int before = threadsRunning();
+    const RejectionRates large = quorlan::BetaSimulation(state, watching, 1.3, 1000);
+    const int during = ThreadWatchingDistribution::threadsAtFirstDraw();
+    const int after = threadsRunning();
+    EXPECT_GT(during, before);
+    EXPECT_GT(during, after) << "the helpers outlived the call";
+    // A small call of the same sites stays on the calling thread.
+    const RejectionRates small = quorlan::BetaSimulation(state, watching, 1.3, 100);
+    EXPECT_EQ(ThreadWatchingDistribution::threadsAtFirstDraw(), after);
+    for (const double rate : {large.CompetitionRate, large.FacilitationRate, small.CompetitionRate,
+                              small.FacilitationRate}) {
+        EXPECT_GE(rate, 0);
+        EXPECT_LE(rate, 1);
+    }
+}
+
 // ---- The export calls ----
 
 class ExportCalls : public ::testing::Test {
@@ -372,24 +442,15 @@ TEST_F(ExportCalls, FailuresReachTheCallerAsFailedCalls) {
     ScriptedDistribution distribution;
     EXPECT_TRUE(std::isnan(quorlan::CallPValue(distribution, nullptr, 3, 1)));
 
-    const RejectionRates untouched{0.25, 0.75};
-    struct Case {
-        const char* name;
-        const char* const* Types;
-        int32_t Iterations;
-        double Strength;
-    } cases[] = {{"NeverDimensioned", nullptr, 10, 1.0},
-                 {"NoIterations", types.data(), 0, 1.0},
-                 {"Overflow", types.data(), 10, 1E300}};
-    for (const Case& c : cases) {
-        RejectionRates rates = untouched;
-        EXPECT_EQ(quorlan::CallBeta(distribution, &rates, c.Strength, c.Types, upper(), c.Iterations, 3), nullptr)
-            << c.name;
-        EXPECT_EQ(std::memcmp(&rates, &untouched, sizeof rates), 0) << c.name;
-    }
+    failingbeta::expectEveryCallFails(
+        [&](RejectionRates* result, double Strength, const char* const* Types, int32_t Iterations) {
+            return quorlan::CallBeta(distribution, result, Strength, Types, upper(), Iterations, 3);
+        },
+        types.data());
     EXPECT_EQ(quorlan::CallBeta(distribution, nullptr, 1.0, types.data(), upper(), 10, 3), nullptr);
 
     distribution.bindable = false;
+    const RejectionRates untouched{0.25, 0.75};
     RejectionRates rates = untouched;
     EXPECT_EQ(quorlan::CallBeta(distribution, &rates, 1.0, types.data(), upper(), 10, 3), nullptr);
     EXPECT_TRUE(std::isnan(quorlan::CallPValue(distribution, types.data(), upper(), 3)));

@@ -5,6 +5,7 @@
 // that need it.
 
 #include "nullmodel/Quorlan.h"
+#include "tests/support/LibraryBeside.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +15,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path Folder = fs::read_symlink("/proc/self/exe").parent_path();
-const fs::path QuorlanCopy = Folder / "libQuorlan.so";
-const fs::path PellivornCopy = Folder / "libPellivorn.so";
+// Quorlan beside this program from the start, Pellivorn put there half way.
+const testlibrary::LibraryBeside QuorlanFile(QUORLAN_BUILT);
+const testlibrary::LibraryBeside PellivornFile(PELLIVORN_BUILT);
 
 class QuorlanBinding : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(fs::path(QUORLAN_BUILT).parent_path(), Folder);
-        fs::remove(PellivornCopy); // left over from a run that was killed
-        fs::copy_file(QUORLAN_BUILT, QuorlanCopy, fs::copy_options::overwrite_existing);
+        ASSERT_NO_FATAL_FAILURE(QuorlanFile.setUp());
+        ASSERT_NO_FATAL_FAILURE(PellivornFile.setUp());
+        QuorlanFile.putInPlace();
     }
     void TearDown() override {
-        fs::remove(PellivornCopy);
-        fs::remove(QuorlanCopy);
+        PellivornFile.remove();
+        QuorlanFile.remove();
     }
 };
 
@@ -46,7 +44,7 @@ double standardNormal(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 // own.
 [[noreturn]] void reportOutcomes() {
     std::string report = "outcomes:";
-    void* quorlan = dlopen(QuorlanCopy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* quorlan = dlopen(QuorlanFile.beside().c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto pValue = quorlan ? reinterpret_cast<decltype(&PValue)>(dlsym(quorlan, "PValue")) : nullptr;
     const auto beta = quorlan ? reinterpret_cast<decltype(&Beta)>(dlsym(quorlan, "Beta")) : nullptr;
     if (!pValue || !beta) {
@@ -81,7 +79,7 @@ double standardNormal(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 }
 
 TEST_F(QuorlanBinding, FailsWhilePellivornIsMissingThenBinds) {
-    void* quorlan = dlopen(QuorlanCopy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* quorlan = dlopen(QuorlanFile.beside().c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(quorlan, nullptr) << dlerror();
     const auto pValue = reinterpret_cast<decltype(&PValue)>(dlsym(quorlan, "PValue"));
     const auto beta = reinterpret_cast<decltype(&Beta)>(dlsym(quorlan, "Beta"));
@@ -105,7 +103,7 @@ TEST_F(QuorlanBinding, FailsWhilePellivornIsMissingThenBinds) {
         EXPECT_EQ(std::memcmp(&rates, &untouched, sizeof rates), 0);
     }
 
-    fs::copy_file(PELLIVORN_BUILT, PellivornCopy);
+    PellivornFile.putInPlace();
 
     const double p = pValue(usable, 2, 0);
     EXPECT_GT(p, 0);
@@ -133,8 +131,7 @@ TEST_F(QuorlanBinding, EachExportIsBoundOnItsOwn) {
     };
     for (const Case& c : cases) {
         // A new file each time, never one rewritten under a process that maps it.
-        fs::remove(PellivornCopy);
-        fs::copy_file(c.standIn, PellivornCopy);
+        testlibrary::LibraryBeside(c.standIn, PellivornFile.beside().filename().string()).putInPlace();
         EXPECT_EXIT(reportOutcomes(), ::testing::ExitedWithCode(0), c.outcomes) << "without " << c.missing;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "distribution/Pellivorn.h"
 #include "nullmodel/Quorlan.h"
+#include "tests/support/FailingBetaCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -123,23 +124,14 @@ TEST(BetaExport, HugeStrengthRejectsNothing) {
 }
 
 TEST(BetaExport, FailedCallsLeaveTheResultAlone) {
-    const RejectionRates untouched{0.125, 0.375};
-    struct Case {
-        const char* name;
-        const char* const* Types;
-        int32_t Iterations;
-        double Strength;
-    } cases[] = {{"NeverDimensioned", nullptr, 10, 1.0},
-                 {"NoIterations", Sites.data(), 0, 1.0},
-                 {"WeightOverflow", Sites.data(), 10, 1E300},
-                 {"NoValue", Sites.data(), 10, std::nan("")}};
-    for (const Case& c : cases) {
-        RejectionRates rates = untouched;
-        EXPECT_EQ(Beta(&rates, c.Strength, c.Types, Sites.upper(), c.Iterations, 0), nullptr) << c.name;
-        EXPECT_EQ(std::memcmp(&rates, &untouched, sizeof rates), 0) << c.name;
-    }
+    failingbeta::expectEveryCallFails(
+        [](RejectionRates* result, double Strength, const char* const* Types, int32_t Iterations) {
+            return Beta(result, Strength, Types, Sites.upper(), Iterations, 0);
+        },
+        Sites.data());
     // Only pool fractions of 0 (the recorded (1,1,1,1)): nothing to simulate.
     const TypesArray certain({"(1,1,1,1)"});
+    const RejectionRates untouched{0.125, 0.375};
     RejectionRates rates = untouched;
     EXPECT_EQ(Beta(&rates, 1.0, certain.data(), certain.upper(), 10, 0), nullptr);
     EXPECT_EQ(std::memcmp(&rates, &untouched, sizeof rates), 0);

@@ -3,19 +3,16 @@
 // nothing; once it is put there the next call binds it.
 
 #include "platform/LibraryBinding.h"
+#include "tests/support/LibraryBeside.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Where the probe is built, and where this program expects it: beside itself.
-const fs::path ProbeBuilt = BINDING_PROBE_PATH;
-const fs::path ProbeBeside = fs::read_symlink("/proc/self/exe").parent_path() / BINDING_PROBE_NAME;
+// The probe, put where this program expects it: beside itself.
+const testlibrary::LibraryBeside ProbeFile(BINDING_PROBE_PATH, BINDING_PROBE_NAME);
 
 platform::LateBoundLibrary Probe(BINDING_PROBE_NAME);
 platform::LateBoundFunction<int32_t(int32_t)> ProbeAnswer(Probe, "ProbeAnswer");
@@ -23,12 +20,8 @@ platform::LateBoundFunction<int32_t(int32_t)> ProbeMissing(Probe, "NoSuchExport"
 
 class LibraryBinding : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(ProbeBuilt)) << ProbeBuilt;
-        ASSERT_NE(ProbeBuilt.parent_path(), ProbeBeside.parent_path()) << "the probe must start out elsewhere";
-        fs::remove(ProbeBeside); // left over from an earlier run that was killed
-    }
-    void TearDown() override { fs::remove(ProbeBeside); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ProbeFile.setUp()); }
+    void TearDown() override { ProbeFile.remove(); }
 };
 
 TEST_F(LibraryBinding, FailsWhileMissingThenBindsOnceInPlace) {
@@ -38,7 +31,7 @@ TEST_F(LibraryBinding, FailsWhileMissingThenBindsOnceInPlace) {
         EXPECT_EQ(Probe.handle(), nullptr);
     }
 
-    fs::copy_file(ProbeBuilt, ProbeBeside);
+    ProbeFile.putInPlace();
 
     const auto answer = ProbeAnswer.address();
     ASSERT_NE(answer, nullptr);
@@ -50,7 +43,7 @@ TEST_F(LibraryBinding, FailsWhileMissingThenBindsOnceInPlace) {
     EXPECT_EQ(ProbeMissing.address(), nullptr);
 
     // Bound for the life of the process: the file may go, the function stays.
-    fs::remove(ProbeBeside);
+    ProbeFile.remove();
     EXPECT_EQ(ProbeAnswer.address(), answer);
     EXPECT_EQ(ProbeAnswer.address()(-3), -5);
 }
