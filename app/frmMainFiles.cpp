@@ -4,8 +4,8 @@
 
 #include "analysis/Settings.h"
 #include "analysis/SparseArray.h"
-#include "app/Comdlg.h"
 #include "app/MatrixFile.h"
+#include "dialogs/Comdlg.h"
 #include "grid/Grid.h"
 #include "platform/MessageBox.h"
 #include "platform/TextStream.h"

@@ -1,6 +1,7 @@
 #include "grid/Grid.h"
 
 #include "analysis/MarviskError.h"
+#include "grid/EditorLengthLimit.h"
 #include "grid/GridLayout.h"
 #include "grid/GridNavigation.h"
 #include "platform/Beep.h"
@@ -15,7 +16,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QValidator>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -100,36 +100,6 @@ int buttonCode(Qt::MouseButtons buttons) {
 }
 
 } // namespace
-
-namespace grid {
-
-// The editor's maximum length works as a text box's limit does: the user
-// cannot make the text longer than the limit, but a text that the control
-// loads into the editor stays whole, and the user may still shorten it. A
-// limit that cut loaded texts would cut the cell at the next commit.
-class EditorLengthLimit : public QValidator {
-public:
-    explicit EditorLengthLimit(QLineEdit* editor) : QValidator(editor) {
-        connect(editor, &QLineEdit::textChanged, this, [this](const QString& text) { allowed_ = text.size(); });
-    }
-    // 0 for no limit.
-    void setLimit(int32_t limit) { limit_ = limit; }
-    // The next text comes from the control, not from the user.
-    void allowLength(qsizetype length) { allowed_ = length; }
-
-    State validate(QString& input, int&) const override {
-        if (limit_ > 0 && input.size() > limit_ && input.size() > allowed_)
-            return Invalid;
-        return Acceptable;
-    }
-
-private:
-    int32_t limit_ = 0;
-    // The length of the text before the edit: an edit may shorten it.
-    qsizetype allowed_ = 0;
-};
-
-} // namespace grid
 
 Grid::Grid(QWidget* parent)
     : QWidget(parent),

@@ -9,13 +9,28 @@
 
 #include <QScrollBar>
 
+namespace {
+
+// What both paintings start from: the cell size and the slots shown as the
+// last layout left them, and the button face colour as the desktop has it now.
+struct Surface {
+    QColor buttonFace;
+    double CW;
+    double CH;
+    int32_t VR;
+    int32_t VC;
+};
+
+Surface surfaceOf(const Grid& grid) {
+    return {platform::buttonFaceColour(), static_cast<double>(grid.CellWidth()),
+            static_cast<double>(grid.CellHeight()), grid.VisibleRows(), grid.VisibleCols()};
+}
+
+} // namespace
+
 void Grid::DrawGridLines(const QColor& headerColour) {
-    const QColor buttonFace = platform::buttonFaceColour();
+    const auto [buttonFace, CW, CH, VR, VC] = surfaceOf(*this);
     const QColor black(Qt::black);
-    const double CW = CellWidth_;
-    const double CH = CellHeight_;
-    const int32_t VR = VisibleRows_;
-    const int32_t VC = VisibleCols_;
     const double right = VC * CW;
     const double bottom = VR * CH;
 
@@ -47,12 +62,8 @@ void Grid::DrawGridLines(const QColor& headerColour) {
 
 void Grid::PrintMatrix(int32_t l1, int32_t l2, int16_t i1, bool b1) {
     layOutPendingSize();
-    const QColor buttonFace = platform::buttonFaceColour();
+    const auto [buttonFace, CW, CH, VR, VC] = surfaceOf(*this);
     const QColor white(Qt::white);
-    const double CW = CellWidth_;
-    const double CH = CellHeight_;
-    const int32_t VR = VisibleRows_;
-    const int32_t VC = VisibleCols_;
     const bool locked = HeadersEditable_ == 0;
     const bool open = HeadersEditable_ == 1;
     const int32_t rowScroll = vsb1->value();

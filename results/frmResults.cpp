@@ -1,7 +1,7 @@
 #include "results/frmResults.h"
 
-#include "app/Comdlg.h"
-#include "app/Help.h"
+#include "dialogs/Comdlg.h"
+#include "dialogs/Help.h"
 #include "platform/FocusedButton.h"
 #include "platform/Geometry.h"
 #include "platform/Look.h"

@@ -1,24 +1,17 @@
 #pragma once
-// What the window tests share: one application object, message boxes that
-// answer from a script and record what they showed, a way to act inside a
-// modal display once it is up, and checks of where controls and windows lie.
+// What the program's window tests share: one application object, message
+// boxes that answer from a script and record what they showed, and the window
+// checks of tests/support (acting inside a modal display, where controls and
+// windows lie).
 
 #include "platform/MessageBox.h"
+#include "tests/support/ModalAction.h"
 #include "tests/support/WidgetTestMain.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/WindowPlaces.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QPoint>
-#include <QRect>
 #include <QString>
-#include <QTimer>
-#include <QWidget>
-#include <cstdlib>
 #include <deque>
-#include <functional>
-#include <initializer_list>
 #include <vector>
 
 namespace apptest {
@@ -57,48 +50,10 @@ public:
     std::vector<ShownMessage> shown;
 };
 
-// Runs action on the active modal window as soon as the event loop of the
-// modal display that the caller is about to start comes round; the action must
-// end that display. Asks only for the next pass of the loop, no waiting.
-inline void whenModalShown(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal) {
-            action(modal);
-            return;
-        }
-        // No modal window came up: end every dialog so the test fails instead of hanging.
-        ADD_FAILURE() << "no modal window is shown";
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
-                dialog->hide();
-        }
-    });
-}
-
-// A control's place as given in twips: its container, then left, top, width
-// and height, each divided by 15 (whole pixels, the remainder dropped).
-struct TwipsPlace {
-    const QWidget* control;
-    const QWidget* container;
-    QRect twips;
-};
-
-inline void expectPlacesInTwips(std::initializer_list<TwipsPlace> places) {
-    for (const TwipsPlace& place : places) {
-        const QRect& t = place.twips;
-        EXPECT_EQ(place.control->parentWidget(), place.container) << t.x() << "," << t.y();
-        EXPECT_EQ(place.control->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15))
-            << t.x() << "," << t.y();
-    }
-}
-
-// A window's centre lies on the centre of the area. A window is placed before
-// the platform gives it a frame, so the frame's edge (2 pixels offscreen) and
-// the pixel that halving an odd size leaves over may shift it.
-inline void expectCentredOn(QPoint centre, const QRect& area) {
-    EXPECT_LE(std::abs(centre.x() - area.center().x()), 3) << centre.x() << " " << area.center().x();
-    EXPECT_LE(std::abs(centre.y() - area.center().y()), 3) << centre.y() << " " << area.center().y();
-}
+// The shared window checks, under the names the program's tests know them by.
+using widgettest::expectCentredOn;
+using widgettest::expectPlacesInTwips;
+using widgettest::TwipsPlace;
+using widgettest::whenModalShown;
 
 } // namespace apptest

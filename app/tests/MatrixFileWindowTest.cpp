@@ -7,9 +7,9 @@
 #include "app/frmMain.h"
 
 #include "analysis/Settings.h"
-#include "app/Help.h"
 #include "app/MatrixFile.h"
 #include "app/tests/AppTestSupport.h"
+#include "dialogs/Help.h"
 #include "grid/Grid.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"

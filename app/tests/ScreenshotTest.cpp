@@ -1,6 +1,7 @@
-// Renders the program's windows offscreen into build/screenshots/ so that
-// anyone can look at them, checks their colours and fonts as drawn, and
-// checks the pictures the program carries. CTest runs it at scale 1 and again
+// Renders the program's windows offscreen into the build folder's screenshots/
+// (build/release-tests/screenshots/ in the test build) so that anyone can look
+// at them, checks their colours and fonts as drawn, and checks the pictures
+// the program carries. CTest runs it at scale 1 and again
 // at scale 2 (QT_SCALE_FACTOR) on a 3840 x 2160 screen; the shots of a scale
 // other than 1 carry it in their names (frmAbout@2x.png). At any scale a
 // window shows its picture boxes' persistent images pixel for pixel (at

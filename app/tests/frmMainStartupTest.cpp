@@ -3,8 +3,8 @@
 
 #include "app/frmMain.h"
 
-#include "app/Help.h"
 #include "app/tests/AppTestSupport.h"
+#include "dialogs/Help.h"
 #include "grid/Grid.h"
 #include "platform/FileDialog.h"
 

@@ -5,8 +5,7 @@
 // screenshots for a look by eye).
 
 #include "analysis/Settings.h"
-#include "app/tests/AppTestSupport.h"
-#include "app/Help.h"
+#include "dialogs/Help.h"
 #include "platform/Geometry.h"
 #include "platform/Look.h"
 #include "platform/PictureBox.h"
@@ -14,6 +13,7 @@
 #include "results/ResultsWidgets.h"
 #include "results/frmResults.h"
 #include "tests/support/WidgetTestMain.h"
+#include "tests/support/WindowPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -706,9 +706,9 @@ TEST_F(ResultsWindowTest, SizeCentringAndPlacesInTwips) {
     QApplication::processEvents();
     EXPECT_EQ(form->size(), QSize(969, 648));
     ASSERT_NE(form->screen(), nullptr);
-    apptest::expectCentredOn(form->frameGeometry().center(), form->screen()->availableGeometry());
+    widgettest::expectCentredOn(form->frameGeometry().center(), form->screen()->availableGeometry());
     QWidget* w = form.data();
-    apptest::expectPlacesInTwips({
+    widgettest::expectPlacesInTwips({
         {form->pbx5, w, QRect(370, 360, 2150, 495)},
         {form->lbl1, form->pbx5, QRect(120, -40, 2040, 375)},
         {form->pbx7, w, QRect(480, 240, 1935, 135)},

@@ -6,12 +6,12 @@
 
 #include "analysis/Settings.h"
 #include "analysis/SimulationResults.h"
-#include "app/tests/AppTestSupport.h"
 #include "platform/FileDialog.h"
 #include "platform/PictureBox.h"
 #include "results/OutputResults.h"
 #include "results/frmResults.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <gtest/gtest.h>
 

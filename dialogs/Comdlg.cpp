@@ -1,4 +1,4 @@
-#include "app/Comdlg.h"
+#include "dialogs/Comdlg.h"
 
 #include "platform/FileDialog.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
 // The help call: what would be handed to the desktop's viewer.
 
-#include "app/Help.h"
+#include "dialogs/Help.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,11 @@
 // seen through the platform dialog's seam, and what the platform's own dialog
 // hands back for a typed name.
 
-#include "app/Comdlg.h"
+#include "dialogs/Comdlg.h"
 
-#include "app/tests/AppTestSupport.h"
 #include "platform/FileDialog.h"
+#include "tests/support/ModalAction.h"
+#include "tests/support/WidgetTestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,7 @@ protected:
     }
 
     QString chooseTyped(QWidget* frm, const QString& sMode, const QString& typed) {
-        apptest::whenModalShown([this, typed](QWidget* window) {
+        widgettest::whenModalShown([this, typed](QWidget* window) {
             auto* dialog = qobject_cast<QFileDialog*>(window);
             if (!dialog) {
                 ADD_FAILURE() << "the file dialog is not the modal window";
@@ -242,7 +243,7 @@ TEST_F(ComdlgRealDialog, SaveOverAnExistingFileAsksNothing) {
 TEST_F(ComdlgRealDialog, OpensInTheCurrentFolderWithTheInitialNameAndCancelHandsBackNothing) {
     QString shownFolder;
     QStringList shownNames;
-    apptest::whenModalShown([&](QWidget* window) {
+    widgettest::whenModalShown([&](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         if (dialog) {
             shownFolder = dialog->directory().canonicalPath();
@@ -296,7 +297,7 @@ TEST_P(ComdlgFilters, AllFilesListsEveryFile) {
     }
     const QStringList every{"README", "birds.txt", "chart.bmp", "notes.text"};
     QStringList types, firstListed, allListed;
-    apptest::whenModalShown([&](QWidget* window) {
+    widgettest::whenModalShown([&](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         QComboBox* typeBox = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
         if (typeBox) {
