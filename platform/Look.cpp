@@ -1,6 +1,7 @@
 #include "platform/Look.h"
 
 #include "platform/Geometry.h"
+#include "platform/ScrollingPage.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -85,8 +86,8 @@ const QScreen* screenFor(const QWidget* window, const QRect& area) {
 }
 
 // A window not yet shown has no frame: its title bar and borders are known
-// only once the window system has it. At its first showing it is moved in
-// again by what the frame adds, if that would put it over the edge.
+// only once the window system has it. At its first showing it is fitted and
+// moved in again by what the frame adds, if that would put it over the edge.
 class KeepOnScreenWhenShown : public QObject {
 public:
     KeepOnScreenWhenShown(QWidget* window, const QScreen* screen) : QObject(window), screen_(screen) {
@@ -98,8 +99,10 @@ protected:
         if (event->type() == QEvent::Show && watched == parent()) {
             auto* window = static_cast<QWidget*>(watched);
             window->removeEventFilter(this);
-            if (screen_)
+            if (screen_) {
+                platform::ScrollingPage::fitWindow(window, screen_->availableGeometry());
                 window->move(platform::keepOnScreen(window->frameGeometry(), screen_->availableGeometry()));
+            }
             deleteLater();
         }
         return false;
@@ -118,6 +121,7 @@ void centreWindow(QWidget* window, const QRect& area) {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    platform::ScrollingPage::fitWindow(window, available);
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.isEmpty() ? available.center() : area.center());
     window->move(platform::keepOnScreen(frame, available));
