@@ -6,11 +6,9 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
 namespace platform {
 
