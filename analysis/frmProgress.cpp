@@ -2,9 +2,11 @@
 
 #include "analysis/UpdateProgress.h"
 #include "platform/Events.h"
+#include "platform/FocusMark.h"
 #include "platform/Geometry.h"
 #include "platform/Look.h"
 #include "platform/Rounding.h"
+#include "platform/ScrollingPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,6 +41,8 @@ int progressBarFill(int32_t step, int innerWidth) {
 frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Marvisk Progress..."));
     setFixedSize(twipsToPixels(5550), twipsToPixels(1950));
+    platform::ScrollingPage::install(this);
+    platform::markFocusedButtons(this);
     setFont(look::dialogFont());
     setAutoFillBackground(true);
     QPalette background = palette();

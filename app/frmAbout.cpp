@@ -1,7 +1,9 @@
 #include "app/frmAbout.h"
 
-#include "platform/Look.h"
+#include "platform/FocusMark.h"
 #include "platform/Geometry.h"
+#include "platform/Look.h"
+#include "platform/ScrollingPage.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -15,6 +17,8 @@ frmAbout::frmAbout(QWidget* parent)
     setWindowTitle(QStringLiteral("About Marvisk"));
     look::applyWindowLook(this);
     setFixedSize(platform::twipsToPixels(5550), platform::twipsToPixels(2775));
+    platform::ScrollingPage::install(this);
+    platform::markFocusedButtons(this);
 
     look::placeTwips(Image1, 240, 240, 2295, 2295);
     Image1->setPixmap(QPixmap(QStringLiteral(":/assets/about.jpg")));

@@ -2,11 +2,13 @@
 
 #include "analysis/Settings.h"
 #include "app/LeadingNumber.h"
-#include "platform/Look.h"
+#include "platform/FocusMark.h"
 #include "platform/Frame.h"
 #include "platform/Geometry.h"
+#include "platform/Look.h"
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"
+#include "platform/ScrollingPage.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -43,6 +45,8 @@ frmAdvanced::frmAdvanced(QWidget* parent)
     setWindowTitle(QStringLiteral("Marvisk -- Options"));
     look::applyWindowLook(this);
     setFixedSize(platform::twipsToPixels(3870), platform::twipsToPixels(2340));
+    platform::ScrollingPage::install(this);
+    platform::markFocusedButtons(this);
 
     look::placeTwips(fra1, 240, 240, 3375, 1335);
     look::applyControlLook(fra1, look::dialogFont(9.75, true));

@@ -1,7 +1,9 @@
 #include "app/frmConfirmExit.h"
 
-#include "platform/Look.h"
+#include "platform/FocusMark.h"
 #include "platform/Geometry.h"
+#include "platform/Look.h"
+#include "platform/ScrollingPage.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,6 +17,8 @@ frmConfirmExit::frmConfirmExit(QWidget* parent)
     setWindowTitle(QStringLiteral("Marvisk"));
     look::applyWindowLook(this);
     setFixedSize(platform::twipsToPixels(2775), platform::twipsToPixels(1350));
+    platform::ScrollingPage::install(this);
+    platform::markFocusedButtons(this);
 
     look::placeTwips(lbl1, 330, 240, 1935, 375);
     look::placeTwips(cmd1, 240, 790, 1095, 375);

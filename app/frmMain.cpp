@@ -8,12 +8,14 @@
 #include "dialogs/Help.h"
 #include "grid/Grid.h"
 #include "grid/PropertyBag.h"
+#include "platform/FocusMark.h"
 #include "platform/FocusedButton.h"
 #include "platform/Frame.h"
 #include "platform/Geometry.h"
 #include "platform/Look.h"
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"
+#include "platform/ScrollingPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +166,9 @@ frmMain::frmMain(QWidget* parent)
     look::applyWindowLook(client);
     client->setFixedSize(platform::twipsToPixels(13020), platform::twipsToPixels(7065));
     setCentralWidget(client);
+    // On a screen too small for it the client area scrolls.
+    platform::ScrollingPage::install(client);
+    platform::markFocusedButtons(this);
     fra1->setParent(client);
     fra1->show(); // shown with the window: reparenting hides a widget
     look::placeTwips(fra1, 240, 300, 12495, 6375);

@@ -41,12 +41,33 @@ if(MARVISK_THREAD_SANITIZE)
   add_link_options(-fsanitize=thread)
 endif()
 
-# marvisk_offscreen_screen(Var WIDTH HEIGHT): Var names the offscreen
-# platform's setting for one screen of WIDTH x HEIGHT pixels at 96 dots per
-# inch, written as its configuration file into the build tree.
-function(marvisk_offscreen_screen var width height)
-  set(config ${CMAKE_BINARY_DIR}/screens/${width}x${height}.json)
-  file(WRITE ${config} "{ \"screens\": [ { \"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n")
+# marvisk_offscreen_screen(Var WIDTH HEIGHT [WIDTH HEIGHT ...]): Var names
+# the offscreen platform's setting for screens of WIDTH x HEIGHT pixels at 96
+# dots per inch, side by side from the left, the first one the primary
+# screen, written as its configuration file into the build tree.
+function(marvisk_offscreen_screen var)
+  set(sizes ${ARGN})
+  list(LENGTH sizes count)
+  if(count EQUAL 0 OR NOT count MATCHES "^[0-9]*[02468]$")
+    message(FATAL_ERROR "marvisk_offscreen_screen(${var}): give a width and a height for each screen")
+  endif()
+  math(EXPR last "${count} - 2")
+  set(x 0)
+  set(entries "")
+  set(names "")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET sizes ${i} width)
+    list(GET sizes ${j} height)
+    math(EXPR number "${i} / 2 + 1")
+    list(APPEND entries "{ \"name\": \"screen${number}\", \"x\": ${x}, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 }")
+    list(APPEND names "${width}x${height}")
+    math(EXPR x "${x} + ${width}")
+  endforeach()
+  list(JOIN entries ", " screens)
+  list(JOIN names "+" name)
+  set(config ${CMAKE_BINARY_DIR}/screens/${name}.json)
+  file(WRITE ${config} "{ \"screens\": [ ${screens} ] }\n")
   set(${var} "offscreen:configfile=${config}" PARENT_SCOPE)
 endfunction()
 
@@ -68,22 +89,22 @@ function(marvisk_add_test name)
   marvisk_add_test_run(${name} ${name})
 endfunction()
 
-# marvisk_add_test_run(Name Executable [SCREEN WIDTH HEIGHT] [SCALE factor]):
-# one more run of a test executable under its own name, on a screen of its
-# own size and at a scale factor of its own (QT_SCALE_FACTOR) where given.
+# marvisk_add_test_run(Name Executable [SCREEN WIDTH HEIGHT [WIDTH HEIGHT ...]]
+#                      [SCALE factor] [ARGS argument ...]):
+# one more run of a test executable under its own name, on screens of their
+# own sizes (side by side, the first the primary), at a scale factor of its
+# own (QT_SCALE_FACTOR) and with arguments of its own where given.
 function(marvisk_add_test_run name executable)
-  cmake_parse_arguments(R "" "SCALE" "SCREEN" ${ARGN})
+  cmake_parse_arguments(R "" "SCALE" "SCREEN;ARGS" ${ARGN})
   set(platform ${MARVISK_TEST_SCREEN})
   if(R_SCREEN)
-    list(GET R_SCREEN 0 width)
-    list(GET R_SCREEN 1 height)
-    marvisk_offscreen_screen(platform ${width} ${height})
+    marvisk_offscreen_screen(platform ${R_SCREEN})
   endif()
   set(scale 1)
   if(R_SCALE)
     set(scale ${R_SCALE})
   endif()
-  add_test(NAME ${name} COMMAND ${executable} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${executable} ${R_ARGS} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};QT_SCALE_FACTOR=${scale};LC_ALL=C;MARVISK_BIN_DIR=${MARVISK_OUTPUT_DIR};MARVISK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 600)

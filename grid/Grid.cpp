@@ -146,6 +146,8 @@ Grid::Grid(QWidget* parent)
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setFocusPolicy(Qt::NoFocus);
+        // The platform's bar, not one in the colours of the window around.
+        bar->setPalette(platform::platformPalette());
         bar->setEnabled(false);
         bar->hide();
     }

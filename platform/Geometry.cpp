@@ -15,6 +15,12 @@ int keepInside(int start, int length, int areaStart, int areaLength) {
 
 } // namespace
 
+QPalette platformPalette() {
+    QPalette palette = QGuiApplication::palette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    return palette;
+}
+
 QPoint keepOnScreen(const QRect& frame, const QRect& available) {
     if (!available.isValid())
         return frame.topLeft();

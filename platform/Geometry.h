@@ -36,6 +36,12 @@ inline QColor windowTextColour() { return QGuiApplication::palette().color(QPale
 inline QColor menuColour() { return QGuiApplication::palette().color(QPalette::Window); }
 inline QColor highlightTextColour() { return QGuiApplication::palette().color(QPalette::HighlightedText); }
 
+// The platform's palette with every colour marked as the widget's own: a
+// widget given it inside a dark-blue window draws in the platform's colours
+// throughout (a scroll bar's arrows, thumb and track), none of them taken
+// from the window.
+QPalette platformPalette();
+
 // Where a window whose frame would lie at frame goes instead, so that it lies
 // on the available area of its screen: moved in just far enough where it
 // fits, and with its top-left corner (and so its title bar) at the area's

@@ -1,6 +1,7 @@
 #include "platform/Look.h"
 
 #include "platform/Geometry.h"
+#include "platform/ScrollingPage.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -85,12 +86,18 @@ const QScreen* screenFor(const QWidget* window, const QRect& area) {
 }
 
 // A window not yet shown has no frame: its title bar and borders are known
-// only once the window system has it. At its first showing it is moved in
-// again by what the frame adds, if that would put it over the edge.
+// only once the window system has it. At its first showing it is fitted to
+// the screen it was last placed on, frame included, kept centred where it
+// was, and moved in again if the frame would put it over the edge.
 class KeepOnScreenWhenShown : public QObject {
 public:
-    KeepOnScreenWhenShown(QWidget* window, const QScreen* screen) : QObject(window), screen_(screen) {
-        window->installEventFilter(this);
+    // The one watch of a window, told the screen of its latest placement.
+    static void watch(QWidget* window, const QScreen* screen) {
+        auto* watch = window->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly);
+        if (watch)
+            static_cast<KeepOnScreenWhenShown*>(watch)->screen_ = screen;
+        else
+            new KeepOnScreenWhenShown(window, screen);
     }
 
 protected:
@@ -98,14 +105,28 @@ protected:
         if (event->type() == QEvent::Show && watched == parent()) {
             auto* window = static_cast<QWidget*>(watched);
             window->removeEventFilter(this);
-            if (screen_)
-                window->move(platform::keepOnScreen(window->frameGeometry(), screen_->availableGeometry()));
+            setObjectName(QString());
+            if (screen_) {
+                const QRect available = screen_->availableGeometry();
+                const QPoint centre = window->frameGeometry().center();
+                platform::ScrollingPage::fitWindow(window, available);
+                QRect frame = window->frameGeometry();
+                frame.moveCenter(centre);
+                window->move(platform::keepOnScreen(frame, available));
+            }
             deleteLater();
         }
         return false;
     }
 
 private:
+    static constexpr const char* Name = "KeepOnScreenWhenShown";
+
+    KeepOnScreenWhenShown(QWidget* window, const QScreen* screen) : QObject(window), screen_(screen) {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+
     QPointer<const QScreen> screen_;
 };
 
@@ -118,11 +139,12 @@ void centreWindow(QWidget* window, const QRect& area) {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    platform::ScrollingPage::fitWindow(window, available);
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.isEmpty() ? available.center() : area.center());
     window->move(platform::keepOnScreen(frame, available));
     if (!window->isVisible())
-        new KeepOnScreenWhenShown(window, screen);
+        KeepOnScreenWhenShown::watch(window, screen);
 }
 
 } // namespace look

@@ -30,9 +30,11 @@ void applyControlLook(QWidget* widget, const QFont& font);
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
 
 // Centres the window over the area (the available area of the screen when
-// the area is empty), then keeps it on the available area of the screen that
-// the centre lies on: a window that fits lies wholly on it, one that does not
-// has its top-left corner and title bar on it.
+// the area is empty), then keeps it wholly on the available area of the
+// screen that the centre lies on. A window too large for that area (see
+// ScrollingPage) first becomes as large as the area allows, its controls on
+// a page that scrolls; one without a scrolling page that does not fit has
+// its top-left corner and title bar on the area.
 void centreWindow(QWidget* window, const QRect& area = QRect());
 
 } // namespace look

@@ -1,6 +1,9 @@
 #include "results/ResultsWidgets.h"
 
+#include "platform/Geometry.h"
+
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -80,10 +83,25 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
+// The pen reaches half a pixel beyond the outline's pixels, which at a scale
+// of 2 is a whole pixel of the screen: the box leaves room for it all round.
+OutlineBox::OutlineBox(QWidget* parent, const QRect& outline) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(outline.adjusted(-1, -1, 1, 1));
+}
+
+void OutlineBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(platform::windowTextColour());
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
 ResultsTextBox::ResultsTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The platform's bar, not one in the colours of the window around.
+    verticalScrollBar()->setPalette(platform::platformPalette());
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The small pieces the results window is built from: boxes and captions that
-// report a click (the tab headers, the strips above them and the pages), and
-// the read-only text box that keeps its text exactly as it was given.
+// report a click (the tab headers, the strips above them and the pages), the
+// outlines about the tab places, and the read-only text box that keeps its
+// text exactly as it was given.
 
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QWidget>
 
 class QMouseEvent;
 class QPaintEvent;
@@ -56,6 +58,19 @@ protected:
 
 private:
     bool pressed_ = false;
+};
+
+// A rectangle outline on the window, behind every box, in the platform's
+// text colour; it takes no clicks.
+class OutlineBox : public QWidget {
+    Q_OBJECT
+public:
+    // The outline's edges are the pixels along the inside of outline, given
+    // in the parent's pixels.
+    OutlineBox(QWidget* parent, const QRect& outline);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A read-only multi-line text box with a vertical scroll bar. Text() gives

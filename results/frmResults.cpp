@@ -2,17 +2,17 @@
 
 #include "dialogs/Comdlg.h"
 #include "dialogs/Help.h"
+#include "platform/FocusMark.h"
 #include "platform/FocusedButton.h"
 #include "platform/Geometry.h"
 #include "platform/Look.h"
 #include "platform/PictureBox.h"
+#include "platform/ScrollingPage.h"
 #include "results/ResultsWidgets.h"
 #include "results/SaveResults.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -31,6 +31,10 @@ QPushButton* button(QWidget* parent, const QString& caption, int left, int top, 
     return b;
 }
 
+OutlineBox* outline(QWidget* window, int left, int top, int width, int height) {
+    return new OutlineBox(window, QRect(px(left), px(top), px(width), px(height)));
+}
+
 void setCaptionBold(QLabel* label, bool bold) {
     QFont f = label->font();
     f.setBold(bold);
@@ -46,10 +50,16 @@ frmResults::frmResults(QWidget* MainWindow) : QWidget(nullptr), mainWindow_(Main
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Marvisk Results"));
     setFixedSize(px(14535), px(9720));
+    platform::ScrollingPage::install(this);
+    platform::markFocusedButtons(this);
     QPalette p = palette();
     p.setColor(QPalette::Window, platform::windowBackground());
     setPalette(p);
     setAutoFillBackground(true);
+
+    // The two outlines first, so that every box lies in front of them.
+    shp2 = outline(this, 2520, 240, 2175, 735);
+    shp1 = outline(this, 360, 240, 2175, 735);
 
     const QColor face = platform::buttonFaceColour();
     const QColor menu = platform::menuColour();
@@ -188,6 +198,9 @@ void frmResults::selectPage(int page) {
     }
     pbx7->lower();
     pbx8->lower();
+    // The outlines stay behind every box, as if drawn on the window itself.
+    shp1->lower();
+    shp2->lower();
     setCaptionBold(lbl1, first);
     setCaptionBold(lbl2, !first);
     offerFocusOnPage(page);
@@ -241,15 +254,6 @@ void frmResults::Form_Unload() {
 void frmResults::closeEvent(QCloseEvent* event) {
     Form_Unload();
     event->accept();
-}
-
-// The two outlines about the tab places lie on the window itself, behind every box.
-void frmResults::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(platform::windowTextColour());
-    for (const QRect& r : {QRect(px(2520), px(240), px(2175), px(735)), QRect(px(360), px(240), px(2175), px(735))})
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
 // Enter presses the focused button, or else the window's default button,

@@ -19,8 +19,8 @@ class ClickBox;
 class ClickLabel;
 class ResultsTextBox;
 class QCloseEvent;
+class OutlineBox;
 class QKeyEvent;
-class QPaintEvent;
 class QPushButton;
 namespace platform {
 class PictureBox;
@@ -64,10 +64,11 @@ public:
     ClickBox* pbx6 = nullptr;        // tab header of page 2
     ClickLabel* lbl2 = nullptr;      //   "Power Functions"
     ClickBox* pbx8 = nullptr;        // strip above the second header
+    OutlineBox* shp2 = nullptr;          // outline about the second tab place
+    OutlineBox* shp1 = nullptr;          // outline about the first tab place
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

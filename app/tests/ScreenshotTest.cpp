@@ -18,6 +18,7 @@
 #include "analysis/frmProgress.h"
 #include "grid/Grid.h"
 #include "platform/PictureBox.h"
+#include "platform/ScrollingPage.h"
 #include "results/OutputResults.h"
 #include "results/ResultsWidgets.h"
 #include "results/frmResults.h"
@@ -34,6 +35,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
@@ -51,23 +55,25 @@ QString screenshotFolder() {
 // The ratio of the screen the test runs on: 1, or the scale factor.
 double screenRatio() { return qApp->devicePixelRatio(); }
 
-// "frmAbout.png" at scale 1, "frmAbout@2x.png" at scale 2.
-QString shotName(const char* name) {
+// "frmAbout.png" at scale 1, "frmAbout@2x.png" at scale 2; with a suffix
+// such as "-1920x1080", "frmResults-page1@2x-1920x1080.png".
+QString shotName(const char* name, const QString& suffix = QString()) {
     QString file = QString::fromLatin1(name);
+    file.insert(file.lastIndexOf(u'.'), suffix);
     if (screenRatio() != 1)
-        file.insert(file.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(screenRatio()));
+        file.insert(file.lastIndexOf(u'.') - suffix.size(), QStringLiteral("@%1x").arg(screenRatio()));
     return file;
 }
 
 // The window as the screen shows it, in the screen's pixels; saved under the
 // name of the shot.
-QImage saveShot(QWidget* window, const char* name) {
+QImage saveShot(QWidget* window, const char* name, const QString& suffix = QString()) {
     window->show();
     QApplication::processEvents();
     const QPixmap shot = window->grab();
     EXPECT_FALSE(shot.isNull()) << name;
     EXPECT_EQ(shot.size(), window->size() * screenRatio()) << name;
-    const QString path = QDir(screenshotFolder()).filePath(shotName(name));
+    const QString path = QDir(screenshotFolder()).filePath(shotName(name, suffix));
     EXPECT_TRUE(shot.save(path, "PNG")) << path.toStdString();
     return shot.toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -360,6 +366,109 @@ TEST(Look, DialogsDarkBlueWithWhiteTexts) {
     question.hide();
 }
 
+// A scroll bar as the platform draws it, whatever window it lies in: dark
+// arrows on light buttons at both ends, a thumb (at the start, the bar's
+// value being 0) that stands out from the track beyond it, and no colour of
+// the dark-blue window anywhere, only greys.
+void expectPlatformScrollBar(QScrollBar* bar, const char* what) {
+    ASSERT_TRUE(bar->isVisible()) << what;
+    ASSERT_GT(bar->maximum(), bar->minimum()) << what;
+    bar->setValue(bar->minimum());
+    const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const int thickness = qRound((vertical ? bar->width() : bar->height()) * screenRatio());
+    const int length = vertical ? image.height() : image.width();
+    // Along the bar and across it, in the image's pixels.
+    const auto at = [&](int along, int across) {
+        return image.pixelColor(vertical ? QPoint(across, along) : QPoint(along, across));
+    };
+    for (const int start : {0, length - thickness}) {
+        int dark = 0;
+        int light = 0;
+        for (int along = start + 1; along < start + thickness - 1; ++along) {
+            for (int across = 1; across < thickness - 1; ++across) {
+                const int lightness = at(along, across).lightness();
+                dark += lightness < 110;
+                light += lightness > 200;
+            }
+        }
+        const int all = (thickness - 2) * (thickness - 2);
+        EXPECT_GE(dark, 4) << what << ": the arrow at " << start;
+        EXPECT_GT(light, all / 2) << what << ": the button at " << start;
+    }
+    const int middle = thickness / 2;
+    const QColor thumb = at(thickness + 3 * thickness / 4, middle);
+    const QColor track = at(length - thickness - 3 * thickness / 4, middle);
+    EXPECT_GE(std::abs(thumb.lightness() - track.lightness()), 15)
+        << what << ": thumb " << thumb.name().toStdString() << ", track " << track.name().toStdString();
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += c == DarkBlue || std::max({c.red(), c.green(), c.blue()}) -
+                                                 std::min({c.red(), c.green(), c.blue()}) > 24;
+        }
+    }
+    EXPECT_EQ(coloured, 0) << what;
+}
+
+TEST(Look, GridAndResultsTextHaveThePlatformsScrollBars) {
+    frmMain form;
+    form.Form_Load();
+    QApplication::processEvents();
+    expectPlatformScrollBar(form.grd1->vsb1, "the grid's vertical bar");
+    expectPlatformScrollBar(form.grd1->hsb1, "the grid's horizontal bar");
+    // For a look by eye: the grid with both its bars.
+    const QImage shot = saveShot(&form, "frmMain-scrollbars.png");
+    const QString path = QDir(screenshotFolder()).filePath(shotName("frmMain-scrollbars.png"));
+    EXPECT_TRUE(shot.copy(placeInShot(form.grd1, &form)).save(path, "PNG")) << path.toStdString();
+    form.hide();
+
+    QWidget mainWindow;
+    frmResults results(&mainWindow);
+    QString text;
+    for (int line = 1; line <= 200; ++line)
+        text += QStringLiteral("Line %1\r\n").arg(line);
+    results.txt1->setText(text);
+    results.show();
+    QApplication::processEvents();
+    expectPlatformScrollBar(results.txt1->verticalScrollBar(), "the results text's bar");
+}
+
+// The area around a button as its window shows it, 3 pixels beyond each side.
+QImage aroundButton(QWidget* window, QWidget* button) {
+    const QRect place = placeInShot(button, window).adjusted(-3, -3, 3, 3);
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(place);
+}
+
+// On the dark-blue windows the focused button is plain to see: the pixels
+// about it differ clearly from those about the same button unfocused, along
+// at least its whole outline.
+TEST(Look, FocusedButtonIsPlainToSee) {
+    frmConfirmExit question;
+    question.show();
+    QApplication::setActiveWindow(&question);
+    question.cmd1->setFocus();
+    QApplication::processEvents();
+    const QImage unfocused = aroundButton(&question, question.cmd2);
+    question.cmd2->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(question.cmd2->hasFocus());
+    const QImage focused = aroundButton(&question, question.cmd2);
+    ASSERT_EQ(focused.size(), unfocused.size());
+    int clearlyDifferent = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            const QColor a = focused.pixelColor(x, y);
+            const QColor b = unfocused.pixelColor(x, y);
+            clearlyDifferent += std::abs(a.lightness() - b.lightness()) > 100;
+        }
+    }
+    const QSize button = question.cmd2->size() * screenRatio();
+    EXPECT_GE(clearlyDifferent, 2 * (button.width() + button.height()));
+    question.hide();
+}
+
 // Counts pixels by hue family: enough sea, enough land, the grid's lines.
 TEST(Pictures, AboutPictureIsAMapOfIslandsInNineSquares) {
     const QImage picture(QStringLiteral(":/assets/about.jpg"));
@@ -393,6 +502,38 @@ TEST(Pictures, WindowIconIsCarried) {
     const QImage icon(QStringLiteral(":/assets/marvisk.png"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(64, 64));
+}
+
+// The results window on a screen too small for it (CTest's run at scale 2 on a
+// 1920 x 1080 screen): as large as the screen allows, its page scrolled to
+// the top left when it opens and to the buttons at the bottom right when
+// Close takes the focus. The shots carry the screen's size in their names.
+TEST(SmallScreen, ResultsWindowScrollsToItsButtons) {
+    SimulationResults r;
+    for (int row = 1; row <= 29; ++row) {
+        r.power(row, 1) = 0.1 * row;
+        r.power(row, 2) = 0.05 + 0.03 * (row - 1);
+        r.power(row, 3) = 0.95 - 0.03 * (row - 1);
+    }
+    QWidget mainWindow;
+    QPointer<frmResults> form = LoadResults(r, QStringLiteral("20"), QStringLiteral("20"), &mainWindow);
+    ASSERT_FALSE(form.isNull());
+    const QScrollArea* area = platform::ScrollingPage::scrollAreaOf(form);
+    if (!area)
+        GTEST_SKIP() << "the results window fits this screen; the run on a 1920 x 1080 screen at scale 2 "
+                        "takes these shots";
+    const QSize screen = form->screen()->size() * screenRatio();
+    const QString size = QStringLiteral("-%1x%2").arg(screen.width()).arg(screen.height());
+    const QImage first = saveShot(form, "frmResults-page1.png", size);
+    EXPECT_EQ(first.pixelColor(2, 2), QColor(0, 0, 96));
+
+    QApplication::setActiveWindow(form);
+    form->cmd2->setFocus();
+    QApplication::processEvents();
+    saveShot(form, "frmResults-page1-buttons.png", size);
+    const QRect close(form->cmd2->mapTo(area->viewport(), QPoint(0, 0)), form->cmd2->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(close));
+    delete form.data();
 }
 
 } // namespace
