@@ -4,9 +4,9 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/LockedFolder.h"
-#include "platform/tests/SmallDisk.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/InPlaceSave.h"
+#include "tests/support/LockedFolder.h"
 #include "results/OutputResults.h"
 #include "results/ResultsWidgets.h"
 #include "results/SaveResults.h"
@@ -35,7 +35,7 @@ namespace {
 
 using testfiles::bytesOf;
 
-using platform::testing::FileSizeLimit;
+using testsupport::FileSizeLimit;
 
 struct CleanCase {
     const char* chosen;
@@ -244,7 +244,7 @@ TEST_P(SaveFailureTest, InAFolderThatTakesNoNewFileOnlyAWritableFileIsSaved) {
     } const cases[] = {{"shared", true}, {shared, true}, {"new" + ext, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
-        platform::testing::LockedFolder locked;
+        testsupport::LockedFolder locked;
         ASSERT_TRUE(locked.isValid());
         ASSERT_TRUE(locked.put(shared, "old"));
         const auto run = locked.runAsUser([&] {
@@ -311,7 +311,7 @@ TEST_P(SaveFailureTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     EXPECT_EQ(bytesOf(inFolder(name)), whole);
 }
 
-using platform::testing::InPlaceCase;
+using testsupport::InPlaceCase;
 
 class InPlaceSaveTest : public SaveResultsTest,
                         public ::testing::WithParamInterface<std::tuple<FailureCase, InPlaceCase>> {};
@@ -330,7 +330,7 @@ TEST_P(InPlaceSaveTest, AFullDiskKeepsTheOldFile) {
     ASSERT_TRUE(messages.empty());
     const QByteArray whole = bytesOf(inFolder(name));
     const QByteArray old("an old file, not yet replaced");
-    const auto outcome = platform::testing::saveInPlace(test, name, old, whole.size(), [&](const QString& path) {
+    const auto outcome = testsupport::saveInPlace(test, name, old, whole.size(), [&](const QString& path) {
         messages.clear();
         answer = path;
         QTest::mouseClick(kind.chart ? form->cmd4 : form->cmd1, Qt::LeftButton);
@@ -338,12 +338,12 @@ TEST_P(InPlaceSaveTest, AFullDiskKeepsTheOldFile) {
     });
     if (!outcome.made)
         GTEST_SKIP() << outcome.whyNot;
-    platform::testing::expectOutcome(outcome, test, name, old, whole);
+    testsupport::expectOutcome(outcome, test, name, old, whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, InPlaceSaveTest,
                          ::testing::Combine(::testing::Values(FailureCase{"Text", false}, FailureCase{"Chart", true}),
-                                            ::testing::ValuesIn(platform::testing::InPlaceCases)),
+                                            ::testing::ValuesIn(testsupport::InPlaceCases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
