@@ -362,18 +362,45 @@ INSTANTIATE_TEST_SUITE_P(SizeBoxes, FailedSave,
 
 // The disk fills while the default 20 by 20 matrix is written (a file of
 // well over 1 KB): the same message and the same old file as for any failed
-// write.
+// write. A file with a second name is written in place, and fails the same
+// way under both names. The program goes on: the next save, with room,
+// succeeds.
 TEST_F(MatrixFileWindow, ASaveThatFillsTheDiskKeepsTheOldFile) {
-    put("keep.txt", "Species Guild S1\r\nSp1 A 1\r\n\r\n");
-    {
-        const testsupport::FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.active());
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        const QByteArray old("Species Guild S1\r\nSp1 A 1\r\n\r\n");
+        put("keep.txt", old);
+        QStringList names{QStringLiteral("keep.txt")};
+        if (inPlace) {
+            ASSERT_EQ(::link(QFile::encodeName(path("keep.txt")).constData(),
+                             QFile::encodeName(path("other name.txt")).constData()),
+                      0);
+            names.append(QStringLiteral("other name.txt"));
+        }
+        shown_.clear();
+        Settings::MatrixFilePath.clear();
+        {
+            const testsupport::FileSizeLimit limit(1024);
+            ASSERT_TRUE(limit.active());
+            save(path("keep.txt"));
+        }
+        EXPECT_EQ(messages(), std::vector<std::string>{Error07});
+        EXPECT_EQ(bytesOf(path("keep.txt")), old);
+        if (inPlace) {
+            EXPECT_EQ(bytesOf(path("other name.txt")), old);
+        }
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), names);
+        EXPECT_TRUE(Settings::MatrixFilePath.isEmpty());
+
         save(path("keep.txt"));
+        EXPECT_EQ(messages(), std::vector<std::string>{Error07});
+        EXPECT_GT(bytesOf(path("keep.txt")).size(), 1024);
+        EXPECT_EQ(bytesOf(path("keep.txt")), bytesOf(path(inPlace ? "other name.txt" : "keep.txt")));
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), names);
+        EXPECT_EQ(Settings::MatrixFilePath, path("keep.txt"));
+        ASSERT_TRUE(QFile::remove(path("keep.txt")));
+        QFile::remove(path("other name.txt"));
     }
-    EXPECT_EQ(messages(), std::vector<std::string>{Error07});
-    EXPECT_EQ(bytesOf(path("keep.txt")), QByteArray("Species Guild S1\r\nSp1 A 1\r\n\r\n"));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.txt")});
-    EXPECT_TRUE(Settings::MatrixFilePath.isEmpty());
 }
 
 class InPlaceSave : public MatrixFileWindow,

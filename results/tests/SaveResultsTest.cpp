@@ -27,7 +27,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 
@@ -277,38 +279,54 @@ TEST_P(SaveFailureTest, AnOverlongNameGivesError12) {
 
 // The disk fills half-way through a save, early or just before its last
 // bytes: "Error 12", and the file saved before is still there as it was, with
-// nothing left beside it. With room for it all, the same save succeeds.
+// nothing left beside it. A file with a second name is written in place, and
+// fails the same way under both names. The program goes on: with room for it
+// all, the same save succeeds.
 TEST_P(SaveFailureTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     const QString name = GetParam().chart ? "chart.bmp" : "results.txt";
+    const QString other = GetParam().chart ? "other.bmp" : "other.txt";
     answer = inFolder(name);
     save();
     ASSERT_TRUE(messages.empty());
     const QByteArray whole = bytesOf(inFolder(name));
     ASSERT_GT(whole.size(), 1024);
-    {
-        QFile old(inFolder(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
-    for (const rlim_t room : {rlim_t(512), rlim_t(whole.size() - 100)}) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        {
+            QFile old(inFolder(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QStringList names{name};
+        if (inPlace) {
+            ASSERT_EQ(::link(QFile::encodeName(inFolder(name)).constData(), QFile::encodeName(inFolder(other)).constData()),
+                      0);
+            names.append(other);
+            names.sort();
+        }
+        for (const rlim_t room : {rlim_t(512), rlim_t(whole.size() - 100)}) {
+            messages.clear();
+            {
+                const FileSizeLimit limit(room);
+                ASSERT_TRUE(limit.active());
+                save();
+            }
+            EXPECT_EQ(messages, std::vector<std::string>{Error12}) << room;
+            EXPECT_EQ(bytesOf(inFolder(name)), QByteArray("old")) << room;
+            EXPECT_EQ(bytesOf(inFolder(inPlace ? other : name)), QByteArray("old")) << room;
+            EXPECT_EQ(entries(folder.path()), names) << room;
+        }
         messages.clear();
         {
-            const FileSizeLimit limit(room);
+            const FileSizeLimit limit(whole.size());
             ASSERT_TRUE(limit.active());
             save();
         }
-        EXPECT_EQ(messages, std::vector<std::string>{Error12}) << room;
-        EXPECT_EQ(bytesOf(inFolder(name)), QByteArray("old")) << room;
-        EXPECT_EQ(entries(folder.path()), QStringList{name}) << room;
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(bytesOf(inFolder(name)), whole);
+        EXPECT_EQ(bytesOf(inFolder(inPlace ? other : name)), whole);
+        EXPECT_EQ(entries(folder.path()), names);
     }
-    messages.clear();
-    {
-        const FileSizeLimit limit(whole.size());
-        ASSERT_TRUE(limit.active());
-        save();
-    }
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(bytesOf(inFolder(name)), whole);
 }
 
 using testsupport::InPlaceCase;
