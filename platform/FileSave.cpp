@@ -1,107 +1,118 @@
 #include "platform/FileSave.h"
 
+#include "platform/FileSizeSignal.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 
 namespace platform {
 
-namespace {
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// All of bytes at offset 0, through short writes; false (errno set) when a
-// write fails.
-bool writeAllAt(int file, const char* bytes, qint64 size) {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t written = ::pwrite(file, bytes + done, size_t(size - done), off_t(done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
-bool readAll(int file, qint64 size, QByteArray& bytes) {
-    bytes.resize(size);
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t read = ::pread(file, bytes.data() + done, size_t(size - done), off_t(done));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0) {
-            if (read == 0)
-                errno = EIO; // the file became shorter while it was read
-            return false;
-        }
-        done += read;
-    }
-    return true;
-}
-
-} // namespace
-
-FileSave::FileSave(const QString& path) : path_(path), temporary_(path) {
-    // The fallback of the save file itself empties the old file first: a
-    // save that then fails leaves nothing of it. The in-place write is done
-    // here instead.
-    temporary_.setDirectWriteFallback(false);
-}
+FileSave::FileSave(const QString& path, FileCalls& calls) : calls_(calls), path_(path) {}
 
 FileSave::~FileSave() {
-    if (temporary_.isOpen())
-        temporary_.cancelWriting();
+    closeTemporary();
+    closeFolder();
     closeInPlace();
 }
 
-// Unbuffered, with every write checked: a buffered file hands its last bytes
-// to the disk only while it is committed, and a short write there goes
-// unreported.
+bool FileSave::fail(int error) {
+    error_ = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
+// A file that is there is saved over only where it may be written. A new
+// file beside it that could not be made, or could not be made the same
+// file as far as anyone looking at it can tell, leaves it to be written in
+// place; so does a second name, which a new file would leave with the old
+// text.
 bool FileSave::Open() {
     if (path_.isEmpty()) {
         error_ = QStringLiteral("no file name");
         return false;
     }
-    if (temporary_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return true;
-    error_ = temporary_.errorString();
-    return openInPlace();
-}
+    // Saving under the name of a link replaces the file it names, also one
+    // that is not there yet; the link stays.
+    QFileInfo file(path_);
+    int depth = 128;
+    while (--depth > 0 && file.isSymLink())
+        file.setFile(file.symLinkTarget());
+    target_ = QFile::encodeName(depth > 0 ? file.filePath() : path_);
 
-// Only a file of bytes that is there already, opened without emptying it.
-bool FileSave::openInPlace() {
-    const QByteArray name = QFile::encodeName(path_);
-    int file = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    readable_ = file >= 0;
-    if (file < 0 && errno == EACCES)
-        file = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    struct stat status {};
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(file);
-        return false;
+    struct stat old {};
+    const int why = openInPlace(old);
+    if (why == ENOENT)
+        return openTemporary(nullptr);
+    if (why != 0)
+        return fail(why);
+    if (old.st_nlink > 1 || !openTemporary(&old)) {
+        error_.clear();
+        return true;
     }
-    inPlaceFile_ = file;
+    closeInPlace();
     return true;
 }
 
-void FileSave::closeInPlace() {
-    if (inPlaceFile_ >= 0)
-        ::close(inPlaceFile_);
-    inPlaceFile_ = -1;
-    content_.clear();
+// The temporary file gets a name of its own beside the file, and the
+// permissions a new file gets (or the old file's). The folder is opened now,
+// so that a folder that cannot be flushed is known before anything is
+// written.
+bool FileSave::openTemporary(const struct stat* old) {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    int file = -1;
+    QByteArray name;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+        name = target_ + '.';
+        for (int i = 0; i < 6; ++i)
+            name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        file = calls_.open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (file < 0 && errno != EEXIST)
+            break;
+    }
+    if (file < 0)
+        return fail(errno);
+    temporary_ = file;
+    temporaryName_ = name;
+    if (old && !takeOver(file, *old)) {
+        closeTemporary();
+        return false;
+    }
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).absolutePath());
+    folder_ = calls_.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (folder_ < 0) {
+        fail(errno);
+        closeTemporary();
+        return false;
+    }
+    return true;
+}
+
+// The owner first: a change of owner clears the set-user and set-group bits
+// that the permissions then give back.
+bool FileSave::takeOver(int temporary, const struct stat& old) {
+    if (calls_.fchown(temporary, old.st_uid, old.st_gid) != 0 || calls_.fchmod(temporary, old.st_mode & 07777) != 0)
+        return fail(errno);
+    return true;
+}
+
+void FileSave::closeTemporary() {
+    if (temporary_ >= 0)
+        calls_.close(temporary_);
+    temporary_ = -1;
+    if (!temporaryName_.isEmpty())
+        calls_.unlink(temporaryName_.constData());
+    temporaryName_.clear();
+}
+
+void FileSave::closeFolder() {
+    if (folder_ >= 0)
+        calls_.close(folder_);
+    folder_ = -1;
 }
 
 bool FileSave::Write(QByteArrayView bytes) {
@@ -109,20 +120,28 @@ bool FileSave::Write(QByteArrayView bytes) {
         try {
             content_.append(bytes.data(), bytes.size());
         } catch (const std::bad_alloc&) {
-            error_ = systemError(ENOMEM);
             closeInPlace();
-            return false;
+            return fail(ENOMEM);
         }
         return true;
     }
-    if (!temporary_.isOpen()) {
+    if (temporary_ < 0) {
         error_ = QStringLiteral("not open for writing");
         return false;
     }
-    if (temporary_.write(bytes.data(), bytes.size()) != bytes.size()) {
-        error_ = temporary_.errorString();
-        temporary_.cancelWriting();
-        return false;
+    const FileSizeSignalIgnored quiet;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = calls_.write(temporary_, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            fail(written == 0 ? ENOSPC : errno);
+            closeTemporary();
+            closeFolder();
+            return false;
+        }
+        done += written;
     }
     return true;
 }
@@ -133,69 +152,31 @@ bool FileSave::Commit() {
         closeInPlace();
         return done;
     }
-    if (!temporary_.isOpen()) {
+    const bool done = commitTemporary();
+    closeTemporary();
+    closeFolder();
+    return done;
+}
+
+// The new file is on the disk before it takes the old one's name, and the
+// name is on the disk before the save is reported done: a power cut at any
+// moment leaves either the old file or the new one, whole.
+bool FileSave::commitTemporary() {
+    if (temporary_ < 0) {
         error_ = QStringLiteral("not open for writing");
         return false;
     }
-    if (!temporary_.commit()) {
-        error_ = temporary_.errorString();
-        return false;
-    }
+    if (calls_.fsync(temporary_) != 0)
+        return fail(errno);
+    const int file = temporary_;
+    temporary_ = -1;
+    if (calls_.close(file) != 0 || calls_.rename(temporaryName_.constData(), target_.constData()) != 0)
+        return fail(errno);
+    temporaryName_.clear();
+    // A file system that keeps no folders on a disk cannot flush one.
+    if (calls_.fsync(folder_) != 0 && errno != EINVAL)
+        return fail(errno);
     return true;
-}
-
-// Nothing of the old file changes until room for the whole new content is
-// had. Reserving it (beyond the file's end, so the file still reads as it
-// did) gives the writes after it their room on the disk; on a file system
-// that cannot reserve, the old bytes are put back when a write or the flush
-// fails.
-bool FileSave::commitInPlace() {
-    const int file = inPlaceFile_;
-    struct stat status {};
-    if (::fstat(file, &status) != 0) {
-        error_ = systemError(errno);
-        return false;
-    }
-    const qint64 oldSize = status.st_size;
-    const qint64 newSize = content_.size();
-    bool reserved = newSize == 0;
-    while (!reserved) {
-        if (::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, off_t(newSize)) == 0)
-            reserved = true;
-        else if (errno != EINTR)
-            break;
-    }
-    QByteArray old;
-    if (!reserved) {
-        const int why = errno;
-        if (why != EOPNOTSUPP && why != ENOSYS) {
-            error_ = systemError(why); // no room: the file is untouched
-            return false;
-        }
-        bool kept = false;
-        try {
-            kept = readable_ && readAll(file, oldSize, old);
-        } catch (const std::bad_alloc&) {
-            errno = ENOMEM;
-        }
-        if (!kept) {
-            error_ = readable_ ? systemError(errno) : QStringLiteral("the old file cannot be kept");
-            return false;
-        }
-    }
-    const bool written = writeAllAt(file, content_.constData(), newSize) &&
-                         (newSize >= oldSize || ::ftruncate(file, off_t(newSize)) == 0) && ::fsync(file) == 0;
-    if (written)
-        return true;
-    error_ = systemError(errno);
-    if (!reserved) {
-        // The old bytes go back over the room they had, so putting them back
-        // needs no more of the disk than the old file did.
-        writeAllAt(file, old.constData(), oldSize);
-        ::ftruncate(file, off_t(oldSize));
-        ::fsync(file);
-    }
-    return false;
 }
 
 } // namespace platform

@@ -23,10 +23,10 @@ public:
 // Writes a text file that replaces the file at path only when Close succeeds:
 // the text goes to a temporary file beside it, renamed into place at Close, so
 // a save that fails half-way (or a writer destroyed without Close) leaves any
-// old file as it was. Where the folder takes no new file but the file at path
-// can be written, the file itself is written in place at Close, the whole text
-// held in memory until then; a failed save leaves it as it was there too (see
-// FileSave).
+// old file as it was. Where a new file cannot take the old one's place (the
+// folder takes no new file, the file has another owner or a second name), the
+// file itself is written in place at Close, the whole text held in memory
+// until then; a failed save leaves it as it was there too (see FileSave).
 class TextWriter {
 public:
     // Creates the temporary file, or opens the file itself where no temporary

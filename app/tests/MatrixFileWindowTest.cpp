@@ -14,9 +14,9 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/LockedFolder.h"
-#include "platform/tests/SmallDisk.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/InPlaceSave.h"
+#include "tests/support/LockedFolder.h"
 #include "results/OutputResults.h"
 #include "results/SaveResults.h"
 #include "results/frmResults.h"
@@ -290,7 +290,7 @@ TEST_F(MatrixFileWindow, SaveInAFolderThatTakesNoNewFile) {
     } const cases[] = {{"shared", true}, {"shared.txt", true}, {"new.txt", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
-        platform::testing::LockedFolder folder;
+        testsupport::LockedFolder folder;
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(folder.put(QStringLiteral("shared.txt"), "an old matrix, longer than the new one\r\n"));
         const auto run = folder.runAsUser([&] {
@@ -312,7 +312,7 @@ TEST_F(MatrixFileWindow, SaveInAFolderThatTakesNoNewFile) {
 // Written in place, the file is touched only once the whole text is known:
 // a size box that is not a number fails the save before that.
 TEST_F(MatrixFileWindow, ASizeBoxThatIsNotANumberKeepsAFileWrittenInPlace) {
-    platform::testing::LockedFolder folder;
+    testsupport::LockedFolder folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(folder.put(QStringLiteral("shared.txt"), "an old matrix\r\n"));
     window_->txtRows->setText(QStringLiteral("abc"));
@@ -362,29 +362,56 @@ INSTANTIATE_TEST_SUITE_P(SizeBoxes, FailedSave,
 
 // The disk fills while the default 20 by 20 matrix is written (a file of
 // well over 1 KB): the same message and the same old file as for any failed
-// write.
+// write. A file with a second name is written in place, and fails the same
+// way under both names. The program goes on: the next save, with room,
+// succeeds.
 TEST_F(MatrixFileWindow, ASaveThatFillsTheDiskKeepsTheOldFile) {
-    put("keep.txt", "Species Guild S1\r\nSp1 A 1\r\n\r\n");
-    {
-        const platform::testing::FileSizeLimit limit(1024);
-        ASSERT_TRUE(limit.active());
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        const QByteArray old("Species Guild S1\r\nSp1 A 1\r\n\r\n");
+        put("keep.txt", old);
+        QStringList names{QStringLiteral("keep.txt")};
+        if (inPlace) {
+            ASSERT_EQ(::link(QFile::encodeName(path("keep.txt")).constData(),
+                             QFile::encodeName(path("other name.txt")).constData()),
+                      0);
+            names.append(QStringLiteral("other name.txt"));
+        }
+        shown_.clear();
+        Settings::MatrixFilePath.clear();
+        {
+            const testsupport::FileSizeLimit limit(1024);
+            ASSERT_TRUE(limit.active());
+            save(path("keep.txt"));
+        }
+        EXPECT_EQ(messages(), std::vector<std::string>{Error07});
+        EXPECT_EQ(bytesOf(path("keep.txt")), old);
+        if (inPlace) {
+            EXPECT_EQ(bytesOf(path("other name.txt")), old);
+        }
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), names);
+        EXPECT_TRUE(Settings::MatrixFilePath.isEmpty());
+
         save(path("keep.txt"));
+        EXPECT_EQ(messages(), std::vector<std::string>{Error07});
+        EXPECT_GT(bytesOf(path("keep.txt")).size(), 1024);
+        EXPECT_EQ(bytesOf(path("keep.txt")), bytesOf(path(inPlace ? "other name.txt" : "keep.txt")));
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), names);
+        EXPECT_EQ(Settings::MatrixFilePath, path("keep.txt"));
+        ASSERT_TRUE(QFile::remove(path("keep.txt")));
+        QFile::remove(path("other name.txt"));
     }
-    EXPECT_EQ(messages(), std::vector<std::string>{Error07});
-    EXPECT_EQ(bytesOf(path("keep.txt")), QByteArray("Species Guild S1\r\nSp1 A 1\r\n\r\n"));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.txt")});
-    EXPECT_TRUE(Settings::MatrixFilePath.isEmpty());
 }
 
 class InPlaceSave : public MatrixFileWindow,
-                    public ::testing::WithParamInterface<platform::testing::InPlaceCase> {};
+                    public ::testing::WithParamInterface<testsupport::InPlaceCase> {};
 
 // Saving over a writable file of a folder that takes no new file, on a disk
 // that runs out of room before the first byte, half-way or just before the
 // last bytes: "Error 07", and the old file is there byte for byte, with its
 // permissions and owner. With exactly the room it needs, the save succeeds.
 TEST_P(InPlaceSave, AFullDiskKeepsTheOldFile) {
-    const platform::testing::InPlaceCase& test = GetParam();
+    const testsupport::InPlaceCase& test = GetParam();
     // A matrix of some pages, so that a disk can fill half-way through it.
     window_->txtRows->setText(QStringLiteral("100"));
     window_->txtCols->setText(QStringLiteral("120"));
@@ -394,7 +421,7 @@ TEST_P(InPlaceSave, AFullDiskKeepsTheOldFile) {
     const QByteArray whole = bytesOf(path("whole.txt"));
     const QByteArray old("Species Guild S1\r\nSp1 A 1\r\n\r\n");
     const auto outcome =
-        platform::testing::saveInPlace(test, QStringLiteral("shared.txt"), old, whole.size(), [&](const QString& file) {
+        testsupport::saveInPlace(test, QStringLiteral("shared.txt"), old, whole.size(), [&](const QString& file) {
             shown_.clear();
             save(file);
             const std::vector<std::string> expected =
@@ -403,10 +430,10 @@ TEST_P(InPlaceSave, AFullDiskKeepsTheOldFile) {
         });
     if (!outcome.made)
         GTEST_SKIP() << outcome.whyNot;
-    platform::testing::expectOutcome(outcome, test, QStringLiteral("shared.txt"), old, whole);
+    testsupport::expectOutcome(outcome, test, QStringLiteral("shared.txt"), old, whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, InPlaceSave, ::testing::ValuesIn(platform::testing::InPlaceCases),
+INSTANTIATE_TEST_SUITE_P(Disks, InPlaceSave, ::testing::ValuesIn(testsupport::InPlaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatrixFileWindow, SaveIntoAMissingFolderFails) {

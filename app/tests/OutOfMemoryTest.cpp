@@ -14,7 +14,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "app/tests/AppTestSupport.h"
-#include "platform/tests/AddressSpaceLimit.h"
+#include "tests/support/AddressSpaceLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +31,7 @@
 
 namespace {
 
-using platform::testing::AddressSpaceLimit;
+using testsupport::AddressSpaceLimit;
 
 // Far less than a copy of a matrix of a million cells needs.
 constexpr rlim_t Headroom = 16 * 1024 * 1024;
@@ -39,7 +39,7 @@ constexpr rlim_t Headroom = 16 * 1024 * 1024;
 class OutOfMemory : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (platform::testing::AddressSanitizerOn)
+        if (testsupport::AddressSanitizerOn)
             GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory: no address-space limit can "
                             "hold it; these tests run in the release build";
         Settings::MatrixFilePath.clear();

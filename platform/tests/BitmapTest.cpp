@@ -2,8 +2,8 @@
 // a failed save that keeps the old file.
 
 #include "platform/Bitmap.h"
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/LockedFolder.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LockedFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <QByteArray>
@@ -19,7 +19,7 @@ namespace {
 
 using testfiles::bytesOf;
 
-using platform::testing::FileSizeLimit;
+using testsupport::FileSizeLimit;
 
 QImage sample() {
     QImage image(17, 9, QImage::Format_RGB32);
@@ -126,7 +126,7 @@ TEST(Bitmap, InAFolderThatTakesNoNewFileOnlyAWritableFileIsSavedInPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::testing::LockedFolder folder;
+        testsupport::LockedFolder folder;
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath("chart.bmp");
         const QByteArray name = QFile::encodeName(path);

@@ -3,8 +3,8 @@
 // failed save leaves the old file alone.
 
 #include "platform/TextStream.h"
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/LockedFolder.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LockedFolder.h"
 #include "tests/support/TestFiles.h"
 
 #include <QByteArray>
@@ -154,7 +154,7 @@ TEST_F(TextStreamTest, AWriteThatFailsOnAFullDiskKeepsTheOldFile) {
     put("full.txt", QByteArray("old\r\n"));
     for (const rlim_t room : {rlim_t(512), rlim_t(40 * 101 - 1)}) {
         {
-            const platform::testing::FileSizeLimit limit(room);
+            const testsupport::FileSizeLimit limit(room);
             ASSERT_TRUE(limit.active());
             EXPECT_THROW(save(), TextStreamError) << room;
         }
@@ -162,7 +162,7 @@ TEST_F(TextStreamTest, AWriteThatFailsOnAFullDiskKeepsTheOldFile) {
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.txt"}) << room;
     }
     {
-        const platform::testing::FileSizeLimit limit(40 * 101);
+        const testsupport::FileSizeLimit limit(40 * 101);
         ASSERT_TRUE(limit.active());
         save();
     }
@@ -175,7 +175,7 @@ TEST_F(TextStreamTest, AWriteThatFailsOnAFullDiskKeepsTheOldFile) {
 TEST_F(TextStreamTest, ADiskThatFillsDuringALongTextFailsTheWrite) {
     put("full.txt", QByteArray("old\r\n"));
     {
-        const platform::testing::FileSizeLimit limit(256 * 1024);
+        const testsupport::FileSizeLimit limit(256 * 1024);
         ASSERT_TRUE(limit.active());
         TextWriter writer(path("full.txt"));
         EXPECT_THROW(
@@ -447,7 +447,7 @@ class InALockedFolder : public ::testing::TestWithParam<LockedCase> {};
 // the user may not write, or a new one, cannot be saved, and nothing is left.
 TEST_P(InALockedFolder, OnlyAFileTheUserMayWriteIsSavedInPlace) {
     const LockedCase& c = GetParam();
-    platform::testing::LockedFolder folder;
+    testsupport::LockedFolder folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = folder.filePath(QStringLiteral("shared.txt"));
     const QByteArray name = QFile::encodeName(file);
@@ -507,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Written in place, the text goes to the file only at Close: a writer given
 // up before it leaves the old file as it was.
 TEST(InALockedFolder, AnUnfinishedSaveInPlaceKeepsTheOldFile) {
-    platform::testing::LockedFolder folder;
+    testsupport::LockedFolder folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(folder.put(QStringLiteral("shared.txt"), "old\r\n"));
     const auto run = folder.runAsUser([&] {

@@ -4,9 +4,9 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureBox.h"
-#include "platform/tests/FileSizeLimit.h"
-#include "platform/tests/LockedFolder.h"
-#include "platform/tests/SmallDisk.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/InPlaceSave.h"
+#include "tests/support/LockedFolder.h"
 #include "results/OutputResults.h"
 #include "results/ResultsWidgets.h"
 #include "results/SaveResults.h"
@@ -27,7 +27,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 
@@ -35,7 +37,7 @@ namespace {
 
 using testfiles::bytesOf;
 
-using platform::testing::FileSizeLimit;
+using testsupport::FileSizeLimit;
 
 struct CleanCase {
     const char* chosen;
@@ -244,7 +246,7 @@ TEST_P(SaveFailureTest, InAFolderThatTakesNoNewFileOnlyAWritableFileIsSaved) {
     } const cases[] = {{"shared", true}, {shared, true}, {"new" + ext, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
-        platform::testing::LockedFolder locked;
+        testsupport::LockedFolder locked;
         ASSERT_TRUE(locked.isValid());
         ASSERT_TRUE(locked.put(shared, "old"));
         const auto run = locked.runAsUser([&] {
@@ -277,41 +279,57 @@ TEST_P(SaveFailureTest, AnOverlongNameGivesError12) {
 
 // The disk fills half-way through a save, early or just before its last
 // bytes: "Error 12", and the file saved before is still there as it was, with
-// nothing left beside it. With room for it all, the same save succeeds.
+// nothing left beside it. A file with a second name is written in place, and
+// fails the same way under both names. The program goes on: with room for it
+// all, the same save succeeds.
 TEST_P(SaveFailureTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     const QString name = GetParam().chart ? "chart.bmp" : "results.txt";
+    const QString other = GetParam().chart ? "other.bmp" : "other.txt";
     answer = inFolder(name);
     save();
     ASSERT_TRUE(messages.empty());
     const QByteArray whole = bytesOf(inFolder(name));
     ASSERT_GT(whole.size(), 1024);
-    {
-        QFile old(inFolder(name));
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
-    for (const rlim_t room : {rlim_t(512), rlim_t(whole.size() - 100)}) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        {
+            QFile old(inFolder(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QStringList names{name};
+        if (inPlace) {
+            ASSERT_EQ(::link(QFile::encodeName(inFolder(name)).constData(), QFile::encodeName(inFolder(other)).constData()),
+                      0);
+            names.append(other);
+            names.sort();
+        }
+        for (const rlim_t room : {rlim_t(512), rlim_t(whole.size() - 100)}) {
+            messages.clear();
+            {
+                const FileSizeLimit limit(room);
+                ASSERT_TRUE(limit.active());
+                save();
+            }
+            EXPECT_EQ(messages, std::vector<std::string>{Error12}) << room;
+            EXPECT_EQ(bytesOf(inFolder(name)), QByteArray("old")) << room;
+            EXPECT_EQ(bytesOf(inFolder(inPlace ? other : name)), QByteArray("old")) << room;
+            EXPECT_EQ(entries(folder.path()), names) << room;
+        }
         messages.clear();
         {
-            const FileSizeLimit limit(room);
+            const FileSizeLimit limit(whole.size());
             ASSERT_TRUE(limit.active());
             save();
         }
-        EXPECT_EQ(messages, std::vector<std::string>{Error12}) << room;
-        EXPECT_EQ(bytesOf(inFolder(name)), QByteArray("old")) << room;
-        EXPECT_EQ(entries(folder.path()), QStringList{name}) << room;
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(bytesOf(inFolder(name)), whole);
+        EXPECT_EQ(bytesOf(inFolder(inPlace ? other : name)), whole);
+        EXPECT_EQ(entries(folder.path()), names);
     }
-    messages.clear();
-    {
-        const FileSizeLimit limit(whole.size());
-        ASSERT_TRUE(limit.active());
-        save();
-    }
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(bytesOf(inFolder(name)), whole);
 }
 
-using platform::testing::InPlaceCase;
+using testsupport::InPlaceCase;
 
 class InPlaceSaveTest : public SaveResultsTest,
                         public ::testing::WithParamInterface<std::tuple<FailureCase, InPlaceCase>> {};
@@ -330,7 +348,7 @@ TEST_P(InPlaceSaveTest, AFullDiskKeepsTheOldFile) {
     ASSERT_TRUE(messages.empty());
     const QByteArray whole = bytesOf(inFolder(name));
     const QByteArray old("an old file, not yet replaced");
-    const auto outcome = platform::testing::saveInPlace(test, name, old, whole.size(), [&](const QString& path) {
+    const auto outcome = testsupport::saveInPlace(test, name, old, whole.size(), [&](const QString& path) {
         messages.clear();
         answer = path;
         QTest::mouseClick(kind.chart ? form->cmd4 : form->cmd1, Qt::LeftButton);
@@ -338,12 +356,12 @@ TEST_P(InPlaceSaveTest, AFullDiskKeepsTheOldFile) {
     });
     if (!outcome.made)
         GTEST_SKIP() << outcome.whyNot;
-    platform::testing::expectOutcome(outcome, test, name, old, whole);
+    testsupport::expectOutcome(outcome, test, name, old, whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, InPlaceSaveTest,
                          ::testing::Combine(::testing::Values(FailureCase{"Text", false}, FailureCase{"Chart", true}),
-                                            ::testing::ValuesIn(platform::testing::InPlaceCases)),
+                                            ::testing::ValuesIn(testsupport::InPlaceCases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });

@@ -18,7 +18,7 @@
 #endif
 #endif
 
-namespace platform::testing {
+namespace testsupport {
 
 constexpr bool AddressSanitizerOn =
 #ifdef MARVISK_ADDRESS_SANITIZER
@@ -65,4 +65,4 @@ private:
     bool active_ = false;
 };
 
-} // namespace platform::testing
+} // namespace testsupport

@@ -4,23 +4,26 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace platform::testing {
+namespace testsupport {
 
 // Files of this process may grow to 'bytes' and no further for as long as it
 // lives: a write beyond fails as on a full disk (also for root, who passes
-// every permission check).
+// every permission check). Meanwhile SIGXFSZ, which such a write sends, has
+// its default action of ending the process, whatever the test was started
+// with: the code under test must keep itself alive, as the program must.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        previousSignal_ = std::signal(SIGXFSZ, SIG_DFL);
         getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit lowered = previous_;
         lowered.rlim_cur = bytes;
-        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+        active_ = previousSignal_ != SIG_ERR && setrlimit(RLIMIT_FSIZE, &lowered) == 0;
     }
     ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
+        if (previousSignal_ != SIG_ERR)
+            std::signal(SIGXFSZ, previousSignal_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -32,4 +35,4 @@ private:
     bool active_ = false;
 };
 
-} // namespace platform::testing
+} // namespace testsupport

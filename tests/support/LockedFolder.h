@@ -20,7 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace platform::testing {
+namespace testsupport {
 
 class LockedFolder {
 public:
@@ -147,4 +147,4 @@ private:
     bool locked_ = false;
 };
 
-} // namespace platform::testing
+} // namespace testsupport
