@@ -1,12 +1,14 @@
 #include "analysis/frmProgress.h"
 
 #include "analysis/UpdateProgress.h"
+#include "platform/Colours.h"
 #include "platform/Events.h"
 #include "platform/FocusMark.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
+#include "platform/Fonts.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/ScrollingPage.h"
+#include "platform/Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,7 +17,7 @@
 #include <QPalette>
 #include <algorithm>
 
-using look::placeTwips;
+using platform::placeTwips;
 using platform::twipsToPixels;
 
 QString progressCaption(int32_t step) {
@@ -43,7 +45,7 @@ frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFixedSize(twipsToPixels(5550), twipsToPixels(1950));
     platform::ScrollingPage::install(this);
     platform::markFocusedButtons(this);
-    setFont(look::dialogFont());
+    setFont(platform::dialogFont());
     setAutoFillBackground(true);
     QPalette background = palette();
     background.setColor(QPalette::Window, platform::windowBackground());
@@ -51,7 +53,7 @@ frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     pbx2 = new platform::PictureBox(this);
     placeTwips(pbx2, 225, 240, 5055, 255);
-    pbx2->setFont(look::pictureBoxFont());
+    pbx2->setFont(platform::pictureBoxFont());
     pbx2->setForeColor(Qt::white);
     pbx2->setBackColor(platform::windowBackground());
 
@@ -70,7 +72,7 @@ frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     pbx1 = new platform::PictureBox(this);
     placeTwips(pbx1, 225, 1080, 3735, 255);
-    pbx1->setFont(look::pictureBoxFont());
+    pbx1->setFont(platform::pictureBoxFont());
     pbx1->setForeColor(platform::highlightTextColour());
     pbx1->setBackColor(platform::windowBackground());
 
@@ -148,7 +150,7 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
 void frmProgress::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
-        look::centreWindow(this);
+        platform::centreWindow(this);
     }
     QWidget::showEvent(event);
 }

@@ -3,12 +3,14 @@
 #include "analysis/Settings.h"
 #include "app/LeadingNumber.h"
 #include "platform/FocusMark.h"
+#include "platform/Fonts.h"
 #include "platform/Frame.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/ScrollingPage.h"
+#include "platform/Twips.h"
+#include "platform/WindowLook.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -43,25 +45,25 @@ frmAdvanced::frmAdvanced(QWidget* parent)
       lbl2(new QLabel(QStringLiteral("Random Seed:"), fra1)),
       txt2(new QLineEdit(QStringLiteral("0"), fra1)) {
     setWindowTitle(QStringLiteral("Marvisk -- Options"));
-    look::applyWindowLook(this);
+    platform::applyWindowLook(this);
     setFixedSize(platform::twipsToPixels(3870), platform::twipsToPixels(2340));
     platform::ScrollingPage::install(this);
     platform::markFocusedButtons(this);
 
-    look::placeTwips(fra1, 240, 240, 3375, 1335);
-    look::applyControlLook(fra1, look::dialogFont(9.75, true));
-    look::placeTwips(lbl1, 360, 360, 2055, 375);
-    look::placeTwips(txt1, 2400, 360, 615, 285);
-    look::placeTwips(lbl2, 360, 840, 1455, 375);
-    look::placeTwips(txt2, 2400, 840, 615, 285);
+    platform::placeTwips(fra1, 240, 240, 3375, 1335);
+    platform::applyControlLook(fra1, platform::dialogFont(9.75, true));
+    platform::placeTwips(lbl1, 360, 360, 2055, 375);
+    platform::placeTwips(txt1, 2400, 360, 615, 285);
+    platform::placeTwips(lbl2, 360, 840, 1455, 375);
+    platform::placeTwips(txt2, 2400, 840, 615, 285);
     for (QWidget* w : {static_cast<QWidget*>(lbl1), static_cast<QWidget*>(lbl2)})
-        look::applyControlLook(w, look::dialogFont());
+        platform::applyControlLook(w, platform::dialogFont());
     lbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbl2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txt1->setFont(look::dialogFont());
-    txt2->setFont(look::dialogFont());
-    look::placeTwips(cmd1, 1320, 1770, 1095, 375);
-    look::placeTwips(cmd2, 2520, 1770, 1095, 375);
+    txt1->setFont(platform::dialogFont());
+    txt2->setFont(platform::dialogFont());
+    platform::placeTwips(cmd1, 1320, 1770, 1095, 375);
+    platform::placeTwips(cmd2, 2520, 1770, 1095, 375);
 
     // OK is the default button and first in the tab order, so Enter accepts.
     cmd1->setDefault(true);
@@ -134,7 +136,7 @@ void frmAdvanced::txt2_GotFocus() { txt2->selectAll(); }
 
 void frmAdvanced::centreOverOwner() {
     if (const QWidget* owner = parentWidget())
-        look::centreWindow(this, owner->frameGeometry());
+        platform::centreWindow(this, owner->frameGeometry());
 }
 
 bool frmAdvanced::eventFilter(QObject* watched, QEvent* event) {

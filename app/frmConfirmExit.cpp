@@ -1,9 +1,10 @@
 #include "app/frmConfirmExit.h"
 
 #include "platform/FocusMark.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/ScrollingPage.h"
+#include "platform/Twips.h"
+#include "platform/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,14 +16,14 @@ frmConfirmExit::frmConfirmExit(QWidget* parent)
       cmd1(new QPushButton(QStringLiteral("Yes"), this)),
       cmd2(new QPushButton(QStringLiteral("No"), this)) {
     setWindowTitle(QStringLiteral("Marvisk"));
-    look::applyWindowLook(this);
+    platform::applyWindowLook(this);
     setFixedSize(platform::twipsToPixels(2775), platform::twipsToPixels(1350));
     platform::ScrollingPage::install(this);
     platform::markFocusedButtons(this);
 
-    look::placeTwips(lbl1, 330, 240, 1935, 375);
-    look::placeTwips(cmd1, 240, 790, 1095, 375);
-    look::placeTwips(cmd2, 1440, 790, 1095, 375);
+    platform::placeTwips(lbl1, 330, 240, 1935, 375);
+    platform::placeTwips(cmd1, 240, 790, 1095, 375);
+    platform::placeTwips(cmd2, 1440, 790, 1095, 375);
 
     // Enter answers Yes while it has the focus, as it has at every opening
     // (see showEvent); a button the user moved to answers Enter itself, as
@@ -34,7 +35,7 @@ frmConfirmExit::frmConfirmExit(QWidget* parent)
     connect(cmd1, &QPushButton::clicked, this, &frmConfirmExit::cmd1_Click);
     connect(cmd2, &QPushButton::clicked, this, &frmConfirmExit::cmd2_Click);
 
-    look::centreWindow(this);
+    platform::centreWindow(this);
 }
 
 void frmConfirmExit::cmd1_Click() {

@@ -10,12 +10,14 @@
 #include "grid/PropertyBag.h"
 #include "platform/FocusMark.h"
 #include "platform/FocusedButton.h"
+#include "platform/Fonts.h"
 #include "platform/Frame.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
 #include "platform/MessageBox.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/ScrollingPage.h"
+#include "platform/Twips.h"
+#include "platform/WindowLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,26 +68,26 @@ private:
 
 QGroupBox* makeFrame(const QString& caption, QWidget* parent, double pointSize) {
     auto* frame = new platform::Frame(caption, parent);
-    look::applyControlLook(frame, look::dialogFont(pointSize, true));
+    platform::applyControlLook(frame, platform::dialogFont(pointSize, true));
     return frame;
 }
 
 QLabel* makeLabel(const QString& caption, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
-    look::applyControlLook(label, look::dialogFont());
+    platform::applyControlLook(label, platform::dialogFont());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
 QRadioButton* makeOption(const QString& caption, QWidget* parent) {
     auto* option = new QRadioButton(caption, parent);
-    look::applyControlLook(option, look::dialogFont());
+    platform::applyControlLook(option, platform::dialogFont());
     return option;
 }
 
 QPushButton* makeButton(const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
-    button->setFont(look::dialogFont());
+    button->setFont(platform::dialogFont());
     // No button of this window is the default button: Enter presses only the
     // focused one (see keyPressEvent).
     button->setAutoDefault(false);
@@ -95,7 +97,7 @@ QPushButton* makeButton(const QString& caption, QWidget* parent) {
 
 QLineEdit* makeTextBox(const QString& text, QWidget* parent) {
     auto* box = new QLineEdit(text, parent);
-    box->setFont(look::dialogFont());
+    box->setFont(platform::dialogFont());
     return box;
 }
 
@@ -163,7 +165,7 @@ frmMain::frmMain(QWidget* parent)
 
     // The client area: everything inside the outer frame on dark blue.
     auto* client = new QWidget(this);
-    look::applyWindowLook(client);
+    platform::applyWindowLook(client);
     client->setFixedSize(platform::twipsToPixels(13020), platform::twipsToPixels(7065));
     setCentralWidget(client);
     // On a screen too small for it the client area scrolls.
@@ -171,35 +173,35 @@ frmMain::frmMain(QWidget* parent)
     platform::markFocusedButtons(this);
     fra1->setParent(client);
     fra1->show(); // shown with the window: reparenting hides a widget
-    look::placeTwips(fra1, 240, 300, 12495, 6375);
+    platform::placeTwips(fra1, 240, 300, 12495, 6375);
 
     // The menus keep the platform's colours.
     menuBar()->setPalette(QApplication::palette());
     menuBar()->setFont(QApplication::font());
 
     grd1->UserControl_ReadProperties(gridProperties());
-    look::placeTwips(grd1, 480, 600, 8655, 5355);
+    platform::placeTwips(grd1, 480, 600, 8655, 5355);
 
-    look::placeTwips(Frame1, 9600, 480, 2415, 1575);
+    platform::placeTwips(Frame1, 9600, 480, 2415, 1575);
     Frame1->setToolTip(QStringLiteral("Adjust the size of the presence-absence matrix."));
-    look::placeTwips(lbl1, 240, 480, 1455, 255);
-    look::placeTwips(txtRows, 1560, 360, 555, 285);
-    look::placeTwips(lbl2, 240, 795, 1215, 255);
-    look::placeTwips(txtCols, 1560, 720, 555, 285);
-    look::placeTwips(cmdOK, 1320, 1200, 855, 255);
+    platform::placeTwips(lbl1, 240, 480, 1455, 255);
+    platform::placeTwips(txtRows, 1560, 360, 555, 285);
+    platform::placeTwips(lbl2, 240, 795, 1215, 255);
+    platform::placeTwips(txtCols, 1560, 720, 555, 285);
+    platform::placeTwips(cmdOK, 1320, 1200, 855, 255);
 
-    look::placeTwips(fra2, 9600, 2400, 2415, 1215);
+    platform::placeTwips(fra2, 9600, 2400, 2415, 1215);
     fra2->setToolTip(QStringLiteral("Edit or lock headers."));
-    look::placeTwips(optLocked, 240, 360, 1815, 375);
-    look::placeTwips(optOpen, 240, 720, 1815, 375);
+    platform::placeTwips(optLocked, 240, 360, 1815, 375);
+    platform::placeTwips(optOpen, 240, 720, 1815, 375);
     optLocked->setChecked(true);
 
-    look::placeTwips(fra3, 9600, 4000, 2415, 735);
+    platform::placeTwips(fra3, 9600, 4000, 2415, 735);
     fra3->setToolTip(QStringLiteral("Click to clear all data."));
-    look::placeTwips(cmdOpen, 1320, 350, 855, 255);
+    platform::placeTwips(cmdOpen, 1320, 350, 855, 255);
 
     // The outline of the Analysis box, with its caption sitting on the top edge.
-    look::placeTwips(Shape1, 9600, 5280, 2400, 615);
+    platform::placeTwips(Shape1, 9600, 5280, 2400, 615);
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1->setLineWidth(1);
     {
@@ -207,15 +209,15 @@ frmMain::frmMain(QWidget* parent)
         palette.setColor(QPalette::WindowText, QColor(128, 255, 255));
         Shape1->setPalette(palette);
     }
-    look::placeTwips(Label1, 9720, 5160, 975, 255);
-    look::applyControlLook(Label1, look::dialogFont(9.75, true));
+    platform::placeTwips(Label1, 9720, 5160, 975, 255);
+    platform::applyControlLook(Label1, platform::dialogFont(9.75, true));
     {
         QPalette palette = Label1->palette();
         palette.setColor(QPalette::WindowText, QColor(128, 255, 255));
         Label1->setPalette(palette);
     }
     Label1->raise();
-    look::placeTwips(cmdRun, 10920, 5490, 855, 255);
+    platform::placeTwips(cmdRun, 10920, 5490, 855, 255);
     cmdRun->setToolTip(QStringLiteral("Click to run test."));
 
     // The keyboard's way through the window.
@@ -269,7 +271,7 @@ void frmMain::Form_Load() {
 
     // Centred on the screen at the first showing.
     adjustSize();
-    look::centreWindow(this);
+    platform::centreWindow(this);
     show();
     cmdRun->setFocus();
 

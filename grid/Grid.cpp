@@ -5,10 +5,11 @@
 #include "grid/GridLayout.h"
 #include "grid/GridNavigation.h"
 #include "platform/Beep.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
+#include "platform/Colours.h"
+#include "platform/Fonts.h"
 #include "platform/PictureBox.h"
 #include "platform/Rounding.h"
+#include "platform/Twips.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -128,7 +129,7 @@ Grid::Grid(QWidget* parent)
     // text, and covers it. The line edit keeps 2 pixels before its text and
     // 1 above it of its own: the margins give them back, and the text goes to
     // the top so that its top meets the painted text's top whatever the height.
-    pbx1->setFont(look::pictureBoxFont(CellFontPoints));
+    pbx1->setFont(platform::pictureBoxFont(CellFontPoints));
     txt1->setFont(pbx1->textFont());
     txt1->setFrame(false);
     txt1->setTextMargins(-2, -1, 0, 0);

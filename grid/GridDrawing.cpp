@@ -4,7 +4,7 @@
 
 #include "grid/Grid.h"
 
-#include "platform/Geometry.h"
+#include "platform/Colours.h"
 #include "platform/PictureBox.h"
 
 #include <QScrollBar>

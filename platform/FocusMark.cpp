@@ -1,6 +1,6 @@
 #include "platform/FocusMark.h"
 
-#include "platform/Geometry.h"
+#include "platform/Colours.h"
 
 #include <QApplication>
 #include <QFocusFrame>

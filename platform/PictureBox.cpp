@@ -1,6 +1,6 @@
 #include "platform/PictureBox.h"
 
-#include "platform/Geometry.h"
+#include "platform/Rounding.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

@@ -1,6 +1,7 @@
 #pragma once
 // Rounding a floating-point value to an integer: to the nearest, halves to the
-// even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), whatever the current rounding mode.
+// even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), whatever the current rounding
+// mode; and the pixel that a coordinate in pixels names.
 
 #include <cmath>
 
@@ -15,5 +16,10 @@ inline double roundHalfEven(double value) {
         return floorValue;
     return std::fmod(floorValue, 2.0) == 0.0 ? floorValue : floorValue + 1.0;
 }
+
+// The pixel that a coordinate in pixels names: the nearest one, a half going
+// to the lower neighbour, the same way everywhere so that what is drawn and
+// what is placed at the same coordinate meet exactly.
+inline int nearestPixel(double v) { return static_cast<int>(std::ceil(v - 0.5)); }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ScrollingPage.h"
 
-#include "platform/Geometry.h"
+#include "platform/Colours.h"
+#include "platform/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -1,6 +1,6 @@
 #include "results/ResultsWidgets.h"
 
-#include "platform/Geometry.h"
+#include "platform/Colours.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

@@ -2,12 +2,14 @@
 
 #include "dialogs/Comdlg.h"
 #include "dialogs/Help.h"
+#include "platform/Colours.h"
 #include "platform/FocusMark.h"
 #include "platform/FocusedButton.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
+#include "platform/Fonts.h"
 #include "platform/PictureBox.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/ScrollingPage.h"
+#include "platform/Twips.h"
 #include "results/ResultsWidgets.h"
 #include "results/SaveResults.h"
 
@@ -21,11 +23,11 @@ namespace {
 // pixels the way every window's do.
 int px(int twips) { return platform::twipsToPixels(twips); }
 
-void place(QWidget* w, int left, int top, int width, int height) { look::placeTwips(w, left, top, width, height); }
+void place(QWidget* w, int left, int top, int width, int height) { platform::placeTwips(w, left, top, width, height); }
 
 QPushButton* button(QWidget* parent, const QString& caption, int left, int top, int width, int height) {
     auto* b = new QPushButton(caption, parent);
-    b->setFont(look::dialogFont(9.75));
+    b->setFont(platform::dialogFont(9.75));
     b->setAutoDefault(false);
     place(b, left, top, width, height);
     return b;
@@ -68,7 +70,7 @@ frmResults::frmResults(QWidget* MainWindow) : QWidget(nullptr), mainWindow_(Main
     place(pbx5, 370, 360, 2150, 495);
     pbx5->setEdgeDepth(px(600 - 360) + 2);
     lbl1 = new ClickLabel(QStringLiteral("Numerical Results"), pbx5);
-    lbl1->setFont(look::dialogFont(9.75, true));
+    lbl1->setFont(platform::dialogFont(9.75, true));
     place(lbl1, 120, -40, 2040, 375);
 
     pbx7 = new ClickBox(this, menu, ClickBox::Edge::None);
@@ -86,7 +88,7 @@ frmResults::frmResults(QWidget* MainWindow) : QWidget(nullptr), mainWindow_(Main
     place(pbx6, 2530, 360, 2150, 495);
     pbx6->setEdgeDepth(px(600 - 360) + 2);
     lbl2 = new ClickLabel(QStringLiteral("Power Functions"), pbx6);
-    lbl2->setFont(look::dialogFont(9.75, false));
+    lbl2->setFont(platform::dialogFont(9.75, false));
     place(lbl2, 240, -40, 1800, 375);
 
     pbx8 = new ClickBox(this, menu, ClickBox::Edge::None);
@@ -125,12 +127,12 @@ frmResults::frmResults(QWidget* MainWindow) : QWidget(nullptr), mainWindow_(Main
     }
     offerFocusOnPage(1);
 
-    look::centreWindow(this);
+    platform::centreWindow(this);
 }
 
 void frmResults::buildPage1() {
     txt1 = new ResultsTextBox(pbx3);
-    txt1->setFont(look::dialogFont(9.75));
+    txt1->setFont(platform::dialogFont(9.75));
     place(txt1, 450, 360, 12885, 7335);
     txt1->installEventFilter(this);
     cmd3 = button(pbx3, QStringLiteral("Help"), 480, 7920, 1215, 375);
@@ -160,7 +162,7 @@ void frmResults::buildPage2() {
 
     pbx2 = new platform::PictureBox(pbx4);
     place(pbx2, 10440, 360, 2895, 1335);
-    pbx2->setFont(look::pictureBoxFont(12));
+    pbx2->setFont(platform::pictureBoxFont(12));
     pbx2->setForeColor(platform::buttonTextColour());
     pbx2->setBackColor(Qt::white);
 

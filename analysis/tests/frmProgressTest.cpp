@@ -3,9 +3,9 @@
 
 #include "analysis/UpdateProgress.h"
 #include "analysis/frmProgress.h"
+#include "platform/Colours.h"
 #include "platform/Events.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ProgressTexts, ::testing::ValuesIn(Steps));
 
 // The font the window's two picture boxes print in: the picture-box font at
 // 9.75 point.
-QFont expectedFont() { return look::pictureBoxFont(9.75); }
+QFont expectedFont() { return platform::pictureBoxFont(9.75); }
 
 // What a box of that size and those colours shows after printing the text
 // alone from its top-left corner.

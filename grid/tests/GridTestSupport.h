@@ -5,7 +5,7 @@
 #include "grid/Grid.h"
 #include "grid/PropertyBag.h"
 #include "platform/Beep.h"
-#include "platform/Geometry.h"
+#include "platform/Colours.h"
 #include "platform/PictureBox.h"
 
 #include <QApplication>

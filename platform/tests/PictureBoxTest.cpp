@@ -6,9 +6,8 @@
 // p + w/2 (exclusive) across the line. Last, the font that picture boxes
 // print in.
 
+#include "platform/Fonts.h"
 #include "platform/PictureBox.h"
-
-#include "platform/Look.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -349,12 +348,12 @@ QFont ownWidthOf(const QFont& font) {
 
 TEST(PictureBoxFont, IsANarrowFaceAtItsOwnWidthInAPlainBoxAndInABoldWindow) {
     QWidget boldWindow;
-    boldWindow.setFont(look::dialogFont(12, true));
+    boldWindow.setFont(platform::dialogFont(12, true));
     platform::PictureBox inBold(&boldWindow);
     platform::PictureBox alone;
     for (const double points : {8.0, 9.75, 12.0}) {
         for (platform::PictureBox* box : {&inBold, &alone}) {
-            box->setFont(look::pictureBoxFont(points));
+            box->setFont(platform::pictureBoxFont(points));
             const QFont f = box->textFont();
             const QFontInfo found(f);
             SCOPED_TRACE(found.family().toStdString() + " " + found.styleName().toStdString() + " " +

@@ -6,8 +6,7 @@
 
 #include "analysis/Settings.h"
 #include "dialogs/Help.h"
-#include "platform/Geometry.h"
-#include "platform/Look.h"
+#include "platform/Colours.h"
 #include "platform/PictureBox.h"
 #include "results/OutputResults.h"
 #include "results/ResultsWidgets.h"

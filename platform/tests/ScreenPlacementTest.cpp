@@ -1,6 +1,5 @@
 // Keeping a window's frame on the available area of a screen.
-
-#include "platform/Geometry.h"
+#include "platform/ScreenPlacement.h"
 
 #include <gtest/gtest.h>
 
