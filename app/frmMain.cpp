@@ -66,6 +66,15 @@ private:
     QWidget* window_;
 };
 
+// The light cyan of the Analysis box's outline and caption.
+const QColor AnalysisColour(128, 255, 255);
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
 QGroupBox* makeFrame(const QString& caption, QWidget* parent, double pointSize) {
     auto* frame = new platform::Frame(caption, parent);
     platform::applyControlLook(frame, platform::dialogFont(pointSize, true));
@@ -162,8 +171,18 @@ frmMain::frmMain(QWidget* parent)
       mnuHelpAbout(makeAction(mnuHelp, QStringLiteral("&About Marvisk..."))) {
     setWindowTitle(ProgramTitle);
     setWindowIcon(QIcon(QStringLiteral(":/assets/marvisk.png")));
+    buildClientArea();
+    placeControls();
+    setKeyboardOrder();
+    connectHandlers();
 
-    // The client area: everything inside the outer frame on dark blue.
+    // A fixed frame: the layout is made for this one size.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// The client area: everything inside the outer frame on dark blue, with the
+// menus above it in the platform's colours.
+void frmMain::buildClientArea() {
     auto* client = new QWidget(this);
     platform::applyWindowLook(client);
     client->setFixedSize(platform::twipsToPixels(13020), platform::twipsToPixels(7065));
@@ -173,11 +192,13 @@ frmMain::frmMain(QWidget* parent)
     platform::markFocusedButtons(this);
     fra1->setParent(client);
     fra1->show(); // shown with the window: reparenting hides a widget
-    platform::placeTwips(fra1, 240, 300, 12495, 6375);
 
-    // The menus keep the platform's colours.
     menuBar()->setPalette(QApplication::palette());
     menuBar()->setFont(QApplication::font());
+}
+
+void frmMain::placeControls() {
+    platform::placeTwips(fra1, 240, 300, 12495, 6375);
 
     grd1->UserControl_ReadProperties(gridProperties());
     platform::placeTwips(grd1, 480, 600, 8655, 5355);
@@ -204,23 +225,17 @@ frmMain::frmMain(QWidget* parent)
     platform::placeTwips(Shape1, 9600, 5280, 2400, 615);
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1->setLineWidth(1);
-    {
-        QPalette palette = Shape1->palette();
-        palette.setColor(QPalette::WindowText, QColor(128, 255, 255));
-        Shape1->setPalette(palette);
-    }
+    setTextColour(Shape1, AnalysisColour);
     platform::placeTwips(Label1, 9720, 5160, 975, 255);
     platform::applyControlLook(Label1, platform::dialogFont(9.75, true));
-    {
-        QPalette palette = Label1->palette();
-        palette.setColor(QPalette::WindowText, QColor(128, 255, 255));
-        Label1->setPalette(palette);
-    }
+    setTextColour(Label1, AnalysisColour);
     Label1->raise();
     platform::placeTwips(cmdRun, 10920, 5490, 855, 255);
     cmdRun->setToolTip(QStringLiteral("Click to run test."));
+}
 
-    // The keyboard's way through the window.
+// The keyboard's way through the window.
+void frmMain::setKeyboardOrder() {
     setTabOrder(grd1, optOpen);
     setTabOrder(optOpen, optLocked);
     setTabOrder(optLocked, cmdOK);
@@ -228,10 +243,9 @@ frmMain::frmMain(QWidget* parent)
     setTabOrder(txtRows, txtCols);
     setTabOrder(txtCols, cmdOpen);
     setTabOrder(cmdOpen, cmdRun);
+}
 
-    mnuMatrixHeaders->setCheckable(true);
-    mnuMatrixHeaders->setChecked(true);
-
+void frmMain::connectHandlers() {
     connect(cmdOK, &QPushButton::clicked, this, &frmMain::cmdOK_Click);
     connect(cmdOpen, &QPushButton::clicked, this, &frmMain::cmdOpen_Click);
     connect(cmdRun, &QPushButton::clicked, this, &frmMain::cmdRun_Click);
@@ -247,6 +261,8 @@ frmMain::frmMain(QWidget* parent)
     connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
     connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    mnuMatrixHeaders->setCheckable(true);
+    mnuMatrixHeaders->setChecked(true);
     connect(mnuMatrixHeaders, &QAction::triggered, this, [this] {
         // The handler decides the check mark itself: undo the toggle that the
         // platform has already made.
@@ -259,9 +275,6 @@ frmMain::frmMain(QWidget* parent)
     connect(mnuRun, &QAction::triggered, this, &frmMain::mnuRun_Click);
     connect(mnuHelpTopics, &QAction::triggered, this, &frmMain::mnuHelpTopics_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
-
-    // A fixed frame: the layout is made for this one size.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 frmMain::~frmMain() = default;

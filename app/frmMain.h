@@ -109,6 +109,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The constructor's steps, after the controls are made.
+    void buildClientArea();
+    void placeControls();
+    void setKeyboardOrder();
+    void connectHandlers();
+
     // cmdOK_Click's work: checks the two boxes (Error 08 to Error 11) and
     // resizes the grid. Throws std::bad_alloc, with the grid as it was, when
     // memory runs out; the boxes may then hold their decimal forms.

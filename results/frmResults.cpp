@@ -51,6 +51,17 @@ const QString HelpTopic = QStringLiteral("Results.htm");
 frmResults::frmResults(QWidget* MainWindow) : QWidget(nullptr), mainWindow_(MainWindow) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Marvisk Results"));
+    buildWindow();
+    buildTabsAndPages();
+    connectHandlers();
+    rememberFocusStops();
+    offerFocusOnPage(1);
+    platform::centreWindow(this);
+}
+
+// A window of one fixed size on dark blue, which scrolls on a screen too
+// small for it.
+void frmResults::buildWindow() {
     setFixedSize(px(14535), px(9720));
     platform::ScrollingPage::install(this);
     platform::markFocusedButtons(this);
@@ -58,7 +69,9 @@ frmResults::frmResults(QWidget* MainWindow) : QWidget(nullptr), mainWindow_(Main
     p.setColor(QPalette::Window, platform::windowBackground());
     setPalette(p);
     setAutoFillBackground(true);
+}
 
+void frmResults::buildTabsAndPages() {
     // The two outlines first, so that every box lies in front of them.
     shp2 = outline(this, 2520, 240, 2175, 735);
     shp1 = outline(this, 360, 240, 2175, 735);
@@ -105,29 +118,6 @@ frmResults::frmResults(QWidget* MainWindow) : QWidget(nullptr), mainWindow_(Main
     for (QWidget* w : {static_cast<QWidget*>(pbx8), static_cast<QWidget*>(pbx6), static_cast<QWidget*>(pbx4),
                        static_cast<QWidget*>(pbx3), static_cast<QWidget*>(pbx7), static_cast<QWidget*>(pbx5)})
         w->raise();
-
-    connect(pbx5, &ClickBox::clicked, this, &frmResults::pbx5_Click);
-    connect(lbl1, &ClickLabel::clicked, this, &frmResults::lbl1_Click);
-    connect(pbx7, &ClickBox::clicked, this, &frmResults::pbx7_Click);
-    connect(pbx6, &ClickBox::clicked, this, &frmResults::pbx6_Click);
-    connect(lbl2, &ClickLabel::clicked, this, &frmResults::lbl2_Click);
-    connect(pbx8, &ClickBox::clicked, this, &frmResults::pbx8_Click);
-    connect(cmd1, &QPushButton::clicked, this, &frmResults::cmd1_Click);
-    connect(cmd2, &QPushButton::clicked, this, &frmResults::cmd2_Click);
-    connect(cmd3, &QPushButton::clicked, this, &frmResults::cmd3_Click);
-    connect(cmd4, &QPushButton::clicked, this, &frmResults::cmd4_Click);
-    connect(cmd5, &QPushButton::clicked, this, &frmResults::cmd5_Click);
-    connect(cmd6, &QPushButton::clicked, this, &frmResults::cmd6_Click);
-
-    for (ClickBox* page : {pbx3, pbx4}) {
-        for (QWidget* control : page->findChildren<QWidget*>()) {
-            if (control->focusPolicy() & Qt::TabFocus)
-                focusStops_.emplace_back(control, control->focusPolicy());
-        }
-    }
-    offerFocusOnPage(1);
-
-    platform::centreWindow(this);
 }
 
 void frmResults::buildPage1() {
@@ -172,6 +162,21 @@ void frmResults::buildPage2() {
     cmd5->setDefault(true);
 }
 
+void frmResults::connectHandlers() {
+    connect(pbx5, &ClickBox::clicked, this, &frmResults::pbx5_Click);
+    connect(lbl1, &ClickLabel::clicked, this, &frmResults::lbl1_Click);
+    connect(pbx7, &ClickBox::clicked, this, &frmResults::pbx7_Click);
+    connect(pbx6, &ClickBox::clicked, this, &frmResults::pbx6_Click);
+    connect(lbl2, &ClickLabel::clicked, this, &frmResults::lbl2_Click);
+    connect(pbx8, &ClickBox::clicked, this, &frmResults::pbx8_Click);
+    connect(cmd1, &QPushButton::clicked, this, &frmResults::cmd1_Click);
+    connect(cmd2, &QPushButton::clicked, this, &frmResults::cmd2_Click);
+    connect(cmd3, &QPushButton::clicked, this, &frmResults::cmd3_Click);
+    connect(cmd4, &QPushButton::clicked, this, &frmResults::cmd4_Click);
+    connect(cmd5, &QPushButton::clicked, this, &frmResults::cmd5_Click);
+    connect(cmd6, &QPushButton::clicked, this, &frmResults::cmd6_Click);
+}
+
 QImage frmResults::ChartFramePicture() {
     return QImage(QStringLiteral(":/results/chartframe.png")).convertToFormat(QImage::Format_RGB32);
 }
@@ -206,6 +211,17 @@ void frmResults::selectPage(int page) {
     setCaptionBold(lbl1, first);
     setCaptionBold(lbl2, !first);
     offerFocusOnPage(page);
+}
+
+// Every control of either page that Tab reaches, with the way it takes the
+// focus, so that a page going behind can give it back when it comes in front.
+void frmResults::rememberFocusStops() {
+    for (ClickBox* page : {pbx3, pbx4}) {
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                focusStops_.emplace_back(control, control->focusPolicy());
+        }
+    }
 }
 
 // The page behind lies wholly under the page in front: its controls can't be

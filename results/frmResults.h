@@ -89,8 +89,13 @@ private:
 
     void selectPage(int page);
     void offerFocusOnPage(int page);
+    // The constructor's steps.
+    void buildWindow();
+    void buildTabsAndPages();
     void buildPage1();
     void buildPage2();
+    void connectHandlers();
+    void rememberFocusStops();
     static double ToChartCoordinate(double value, int16_t axis);
     void DrawChartLine(double x1, double y1, double x2, double y2, uint32_t color);
 
