@@ -42,6 +42,14 @@ int progressBarFill(int32_t step, int innerWidth) {
 
 frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Marvisk Progress..."));
+    buildWindow();
+    buildControls();
+    connect(cmd1, &QPushButton::clicked, this, &frmProgress::cmd1_Click);
+}
+
+// A window of one fixed size on dark blue, which scrolls on a screen too
+// small for it.
+void frmProgress::buildWindow() {
     setFixedSize(twipsToPixels(5550), twipsToPixels(1950));
     platform::ScrollingPage::install(this);
     platform::markFocusedButtons(this);
@@ -50,7 +58,9 @@ frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
     QPalette background = palette();
     background.setColor(QPalette::Window, platform::windowBackground());
     setPalette(background);
+}
 
+void frmProgress::buildControls() {
     pbx2 = new platform::PictureBox(this);
     placeTwips(pbx2, 225, 240, 5055, 255);
     pbx2->setFont(platform::pictureBoxFont());
@@ -79,7 +89,6 @@ frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window) {
     cmd1 = new QPushButton(QStringLiteral("Cancel"), this);
     placeTwips(cmd1, 3960, 1440, 1215, 375);
     cmd1->setDefault(true);
-    connect(cmd1, &QPushButton::clicked, this, &frmProgress::cmd1_Click);
 }
 
 void frmProgress::drawStep(int32_t step) {

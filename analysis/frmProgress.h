@@ -63,6 +63,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The constructor's steps.
+    void buildWindow();
+    void buildControls();
+
     bool formPaintQueued_ = false;
     bool centred_ = false;
 };

@@ -50,6 +50,14 @@ frmAdvanced::frmAdvanced(QWidget* parent)
     platform::ScrollingPage::install(this);
     platform::markFocusedButtons(this);
 
+    placeControls();
+    connectHandlers();
+
+    Form_Load();
+    centreOverOwner();
+}
+
+void frmAdvanced::placeControls() {
     platform::placeTwips(fra1, 240, 240, 3375, 1335);
     platform::applyControlLook(fra1, platform::dialogFont(9.75, true));
     platform::placeTwips(lbl1, 360, 360, 2055, 375);
@@ -64,7 +72,10 @@ frmAdvanced::frmAdvanced(QWidget* parent)
     txt2->setFont(platform::dialogFont());
     platform::placeTwips(cmd1, 1320, 1770, 1095, 375);
     platform::placeTwips(cmd2, 2520, 1770, 1095, 375);
+}
 
+// The keyboard's way through the dialog and the handlers of its controls.
+void frmAdvanced::connectHandlers() {
     // OK is the default button and first in the tab order, so Enter accepts.
     cmd1->setDefault(true);
     setTabOrder(cmd1, cmd2);
@@ -76,9 +87,6 @@ frmAdvanced::frmAdvanced(QWidget* parent)
     txt2->installEventFilter(this);
     connect(cmd1, &QPushButton::clicked, this, &frmAdvanced::cmd1_Click);
     connect(cmd2, &QPushButton::clicked, this, &frmAdvanced::cmd2_Click);
-
-    Form_Load();
-    centreOverOwner();
 }
 
 void frmAdvanced::Form_Load() {

@@ -44,6 +44,9 @@ protected:
     void reject() override;
 
 private:
+    // The constructor's steps, after the controls are made.
+    void placeControls();
+    void connectHandlers();
     // Shows the dialog again after a refused value; from then on it is not modal.
     void showAgain();
     // Discards the dialog.
