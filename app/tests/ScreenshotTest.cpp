@@ -231,15 +231,21 @@ TEST(Screenshots, ExitQuestion) {
     question.hide();
 }
 
-// Both pages of the results window of a Run: the results text, then the
-// chart with both curves and the legend, each shown as drawn.
-TEST(Screenshots, ResultsWindowPages) {
+// Results of a Run with both curves across the chart.
+SimulationResults sampleResults() {
     SimulationResults r;
     for (int row = 1; row <= 29; ++row) {
         r.power(row, 1) = 0.1 * row;
         r.power(row, 2) = 0.05 + 0.03 * (row - 1);
         r.power(row, 3) = 0.95 - 0.03 * (row - 1);
     }
+    return r;
+}
+
+// Both pages of the results window of a Run: the results text, then the
+// chart with both curves and the legend, each shown as drawn.
+TEST(Screenshots, ResultsWindowPages) {
+    const SimulationResults r = sampleResults();
     QWidget mainWindow;
     QPointer<frmResults> form = LoadResults(r, QStringLiteral("20"), QStringLiteral("20"), &mainWindow);
     ASSERT_FALSE(form.isNull());
@@ -509,12 +515,7 @@ TEST(Pictures, WindowIconIsCarried) {
 // the top left when it opens and to the buttons at the bottom right when
 // Close takes the focus. The shots carry the screen's size in their names.
 TEST(SmallScreen, ResultsWindowScrollsToItsButtons) {
-    SimulationResults r;
-    for (int row = 1; row <= 29; ++row) {
-        r.power(row, 1) = 0.1 * row;
-        r.power(row, 2) = 0.05 + 0.03 * (row - 1);
-        r.power(row, 3) = 0.95 - 0.03 * (row - 1);
-    }
+    const SimulationResults r = sampleResults();
     QWidget mainWindow;
     QPointer<frmResults> form = LoadResults(r, QStringLiteral("20"), QStringLiteral("20"), &mainWindow);
     ASSERT_FALSE(form.isNull());
