@@ -427,7 +427,10 @@ TEST(Look, GridAndResultsTextHaveThePlatformsScrollBars) {
     // For a look by eye: the grid with both its bars.
     const QImage shot = saveShot(&form, "frmMain-scrollbars.png");
     const QString path = QDir(screenshotFolder()).filePath(shotName("frmMain-scrollbars.png"));
-    EXPECT_TRUE(shot.copy(placeInShot(form.grd1, &form)).save(path, "PNG")) << path.toStdString();
+    // A margin around the grid, so that the bars' ends show whole.
+    const int margin = 8 * int(screenRatio());
+    const QRect around = placeInShot(form.grd1, &form).adjusted(-margin, -margin, margin, margin) & shot.rect();
+    EXPECT_TRUE(shot.copy(around).save(path, "PNG")) << path.toStdString();
     form.hide();
 
     QWidget mainWindow;
