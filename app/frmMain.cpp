@@ -356,11 +356,10 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMain::mnuMatrixClear_Click() {
-    const WaitCursor hourglass(this);
-
     // The default matrix is built whole before the grid takes it: when
     // memory runs out, the grid keeps what it had.
     try {
+        const WaitCursor hourglass(this);
         const int32_t rows = grd1->Rows();
         const int32_t cols = grd1->Cols();
         SparseArray matrix;

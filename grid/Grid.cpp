@@ -278,11 +278,27 @@ void Grid::commitAfter(Move&& move) {
     Pending_.active = false;
 }
 
+// The copy is made as the grid's cells will stand once the editor's text is
+// committed (the cell rewritten goes to the end, each row and column counted
+// in the order of its last cell, as Equals counts them), and only then is
+// the text committed: a copy that runs out of memory changes nothing.
 SparseArray Grid::GetMatrix() {
-    SparseArray result;
+    SparseArray result = committedCopy([](int32_t, int32_t) { return true; });
     commitEditor();
-    result.Equals(Matrix_);
     return result;
+}
+
+template <typename Keep>
+SparseArray Grid::committedCopy(Keep&& keep) const {
+    const QString text = txt1->text();
+    SparseArray copy;
+    Matrix_.forEachCell([&](int32_t row, int32_t col, const QString& cell) {
+        if ((row != TextRow_ || col != TextCol_) && keep(row, col))
+            copy.sValue(row, col, cell);
+    });
+    if (keep(TextRow_, TextCol_))
+        copy.sValue(TextRow_, TextCol_, text);
+    return copy;
 }
 
 // The new content is built whole beside the grid's and then takes its place,
@@ -344,19 +360,14 @@ void Grid::SetText(const QString& s1, int32_t l1, int32_t l2) { Matrix_.sValue(l
 
 QString Grid::GetText(int32_t l1, int32_t l2) const { return Matrix_.sValue(l1, l2); }
 
-// The kept cells are gathered before the size changes, and a layout or a
-// repaint that fails puts the old size back, so a resize that fails for want
-// of memory leaves the size, the cells and the selection as they were (the
-// editor's text committed).
+// The kept cells (the editor's text committed among them) are gathered
+// before the size changes, and a layout or a repaint that fails puts the old
+// size back, so a resize that fails for want of memory leaves the size, the
+// cells and the selection as they were.
 void Grid::ResizeMatrix(int32_t l1, int32_t l2) {
-    commitEditor();
     const int32_t rows = grid::checkedAdd(l1, 1);
     const int32_t cols = grid::checkedAdd(l2, 1);
-    SparseArray kept;
-    Matrix_.forEachCell([&kept, l1, l2](int32_t row, int32_t col, const QString& text) {
-        if (row <= l1 && col <= l2)
-            kept.sValue(row, col, text);
-    });
+    SparseArray kept = committedCopy([l1, l2](int32_t row, int32_t col) { return row <= l1 && col <= l2; });
     const Selection before = selection();
     const int32_t oldRows = GridRows_;
     const int32_t oldCols = GridCols_;
@@ -379,9 +390,10 @@ void Grid::ResizeMatrix(int32_t l1, int32_t l2) {
 
 void Grid::HideSelection() {
     layOutPendingSize();
-    commitEditor();
-    txt1->hide();
-    PrintMatrix(TextRow_, TextCol_, 0, true);
+    commitAfter([this] {
+        txt1->hide();
+        PrintMatrix(TextRow_, TextCol_, 0, true);
+    });
 }
 
 // --- Persistence ----------------------------------------------------------

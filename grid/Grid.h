@@ -173,6 +173,10 @@ private:
     // runs out of memory leaves the cells and the selection as they were.
     template <typename Move>
     void commitAfter(Move&& move);
+    // A copy of the cells that keep(row, column) accepts, as they stand once
+    // the editor's text is committed; the grid's own cells are not touched.
+    template <typename Keep>
+    SparseArray committedCopy(Keep&& keep) const;
     // A cell's text as shown: the pending commit's where there is one.
     QString cellText(int32_t row, int32_t col) const;
     void showMatrix(SparseArray& next);

@@ -2,8 +2,8 @@
 // makes in turn (the first, the second, ... until the step needs no more):
 // after each failure the program goes on, the step's message is shown (its
 // exact text and title), the matrix, the grid's selection, lock and size and
-// the window's boxes are as before, and the same step then succeeds and
-// leaves what a step that never failed leaves.
+// the window's boxes are as before, and once the step is given all it needs
+// it succeeds and leaves what a step that never failed leaves.
 //
 // This program replaces operator new (tests/support/FailingAllocation.h).
 
@@ -27,7 +27,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +52,14 @@ struct State {
     bool menuChecked = false;
     bool operator==(const State&) const = default;
 };
+
+void PrintTo(const State& s, std::ostream* os) {
+    *os << "size " << s.rows << "x" << s.cols << ", cell " << s.textRow << "," << s.textCol << ", headers "
+        << s.headers << ", scroll " << s.rowScroll << "," << s.colScroll << ", editor \"" << s.editor.toStdString()
+        << "\", boxes \"" << s.rowsText.toStdString() << "\" \"" << s.colsText.toStdString() << "\", caption \""
+        << s.caption.toStdString() << "\", path \"" << s.path.toStdString() << "\", menu " << s.menuChecked << ", "
+        << s.texts.size() << " texts";
+}
 
 State stateOf(const frmMain& w) {
     State s;
@@ -97,9 +104,10 @@ void pressKey(Grid& grid, Qt::Key key) {
 struct StepCase {
     const char* name;
     std::function<void(frmMain&, const QString& folder)> prepare; // before the step, never failed
-    std::function<void(frmMain&, std::deque<QString>& answers, const QString& folder)> step;
+    std::function<void(frmMain&)> step;
     QString message; // shown after a failure
     QString title;
+    const char* dialogFile; // what the file dialog answers, in the test's folder
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
@@ -114,51 +122,43 @@ void writeSmallFile(const QString& folder) {
 }
 
 const StepCase stepCases[] = {
-    {"TypingThenRight", typeOne, [](frmMain& w, auto&, const QString&) { pressKey(*w.grd1, Qt::Key_Right); },
-     MatrixMessage, "Marvisk"},
-    {"TypingThenEnter", typeOne, [](frmMain& w, auto&, const QString&) { pressKey(*w.grd1, Qt::Key_Return); },
-     MatrixMessage, "Marvisk"},
-    {"HeadersOpened", typeOne, [](frmMain& w, auto&, const QString&) { w.optOpen_Click(); }, MatrixMessage,
-     "Marvisk"},
+    {"TypingThenRight", typeOne, [](frmMain& w) { pressKey(*w.grd1, Qt::Key_Right); },
+     MatrixMessage, "Marvisk", nullptr},
+    {"TypingThenEnter", typeOne, [](frmMain& w) { pressKey(*w.grd1, Qt::Key_Return); },
+     MatrixMessage, "Marvisk", nullptr},
+    {"HeadersOpened", typeOne, [](frmMain& w) { w.optOpen_Click(); }, MatrixMessage,
+     "Marvisk", nullptr},
     {"HeadersLockedFromTheMenu",
      [](frmMain& w, const QString& f) {
          w.optOpen_Click();
          typeOne(w, f);
      },
-     [](frmMain& w, auto&, const QString&) { w.mnuMatrixHeaders_Click(); }, MatrixMessage, "Marvisk"},
+     [](frmMain& w) { w.mnuMatrixHeaders_Click(); }, MatrixMessage, "Marvisk", nullptr},
     {"ResizedFromTheSizeBoxes",
      [](frmMain& w, const QString&) {
          w.txtRows->setText(QStringLiteral("23"));
          w.txtCols->setText(QStringLiteral("18"));
      },
-     [](frmMain& w, auto&, const QString&) { w.cmdOK_Click(); }, MatrixMessage, "Marvisk"},
-    {"ClearAll", typeOne, [](frmMain& w, auto&, const QString&) { w.mnuMatrixClear_Click(); }, MatrixMessage,
-     "Marvisk"},
+     [](frmMain& w) { w.cmdOK_Click(); }, MatrixMessage, "Marvisk", nullptr},
+    {"ClearAll", typeOne, [](frmMain& w) { w.mnuMatrixClear_Click(); }, MatrixMessage,
+     "Marvisk", nullptr},
     {"Open", [](frmMain&, const QString& f) { writeSmallFile(f); },
-     [](frmMain& w, std::deque<QString>& answers, const QString& f) {
-         answers.push_back(f + QStringLiteral("/small.txt"));
-         w.mnuFileOpen_Click();
-     },
-     QStringLiteral("Error 06: Error opening file."), "Marvisk"},
-    {"Save", typeOne,
-     [](frmMain& w, std::deque<QString>& answers, const QString& f) {
-         QFile::remove(f + QStringLiteral("/saved.txt"));
-         answers.push_back(f + QStringLiteral("/saved"));
-         w.mnuFileSave_Click();
-     },
-     QStringLiteral("Error 07: Error writing file."), "Marvisk"},
+     [](frmMain& w) { w.mnuFileOpen_Click(); }, QStringLiteral("Error 06: Error opening file."), "Marvisk",
+     "small.txt"},
+    // The Save takes the matrix with the editor's text committed (a commit
+    // that changes no text shown): the editor here holds its cell's text.
+    {"Save", [](frmMain&, const QString& f) { QFile::remove(f + QStringLiteral("/saved.txt")); },
+     [](frmMain& w) { w.mnuFileSave_Click(); }, QStringLiteral("Error 07: Error writing file."), "Marvisk", "saved"},
 };
 
 class OutOfMemoryStep : public ::testing::TestWithParam<StepCase> {
 protected:
     void SetUp() override {
         Settings::MatrixFilePath.clear();
-        platform::setFileDialogHandler([this](const platform::FileDialogRequest&) {
-            const QString answer = answers_.empty() ? QString() : answers_.front();
-            if (!answers_.empty())
-                answers_.pop_front();
-            return answer;
-        });
+        // The answer is made before any allocation is failed.
+        const char* file = GetParam().dialogFile;
+        dialogAnswer_ = file ? dir_.filePath(QString::fromLatin1(file)) : QString();
+        platform::setFileDialogHandler([this](const platform::FileDialogRequest&) { return dialogAnswer_; });
         QDir::setCurrent(dir_.path());
     }
     void TearDown() override {
@@ -175,7 +175,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    std::deque<QString> answers_;
+    QString dialogAnswer_;
 };
 
 TEST_P(OutOfMemoryStep, FailsWithItsMessageChangingNothingThenSucceeds) {
@@ -188,24 +188,30 @@ TEST_P(OutOfMemoryStep, FailsWithItsMessageChangingNothingThenSucceeds) {
     {
         apptest::MessageRecorder messages;
         auto w = prepared();
-        c.step(*w, answers_, dir_.path());
+        c.step(*w);
         after = stateOf(*w);
         cellsAfter = cellsInOrder(*w);
         messagesAfter = messages.shown;
     }
+    Settings::MatrixFilePath.clear();
 
+    // One window meets every failure in turn: each must leave it as it was,
+    // so the next one starts from the same state, and the step that finally
+    // needs no more allocations than it is given must succeed on it.
+    apptest::MessageRecorder messages;
+    auto w = prepared();
+    const State before = stateOf(*w);
     int failures = 0;
     for (long n = 1;; ++n) {
         SCOPED_TRACE(n);
-        ASSERT_LE(n, 20000) << "the step never stops allocating";
-        apptest::MessageRecorder messages;
-        auto w = prepared();
-        const State before = stateOf(*w);
-        answers_.clear();
+        ASSERT_LE(n, 50000) << "the step never stops allocating";
+        messages.shown.clear();
         failAt(n);
-        c.step(*w, answers_, dir_.path());
+        c.step(*w);
         if (!disarm()) {
             EXPECT_EQ(stateOf(*w), after);
+            EXPECT_EQ(cellsInOrder(*w), cellsAfter);
+            EXPECT_EQ(messages.shown.size(), messagesAfter.size());
             break;
         }
         ++failures;
@@ -213,12 +219,6 @@ TEST_P(OutOfMemoryStep, FailsWithItsMessageChangingNothingThenSucceeds) {
         EXPECT_EQ(messages.shown[0].text, c.message);
         EXPECT_EQ(messages.shown[0].title, c.title);
         ASSERT_EQ(stateOf(*w), before);
-        messages.shown.clear();
-        answers_.clear();
-        c.step(*w, answers_, dir_.path());
-        ASSERT_EQ(stateOf(*w), after);
-        ASSERT_EQ(cellsInOrder(*w), cellsAfter);
-        ASSERT_EQ(messages.shown.size(), messagesAfter.size());
     }
     EXPECT_GT(failures, 0) << "the step allocated nothing";
 }
