@@ -14,6 +14,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "grid/Grid.h"
 #include "platform/FileDialog.h"
+#include "platform/tests/AddressSpaceLimit.h"
 #include "tests/support/FailingAllocation.h"
 
 #include <QAction>
@@ -108,6 +109,9 @@ struct StepCase {
     QString message; // shown after a failure
     QString title;
     const char* dialogFile; // what the file dialog answers, in the test's folder
+    // The step repaints the whole grid several times: some ten thousand
+    // allocations, each failed in turn.
+    bool manyRepaints = false;
 };
 
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
@@ -139,9 +143,9 @@ const StepCase stepCases[] = {
          w.txtRows->setText(QStringLiteral("23"));
          w.txtCols->setText(QStringLiteral("18"));
      },
-     [](frmMain& w) { w.cmdOK_Click(); }, MatrixMessage, "Marvisk", nullptr},
+     [](frmMain& w) { w.cmdOK_Click(); }, MatrixMessage, "Marvisk", nullptr, true},
     {"ClearAll", typeOne, [](frmMain& w) { w.mnuMatrixClear_Click(); }, MatrixMessage,
-     "Marvisk", nullptr},
+     "Marvisk", nullptr, true},
     {"Open", [](frmMain&, const QString& f) { writeSmallFile(f); },
      [](frmMain& w) { w.mnuFileOpen_Click(); }, QStringLiteral("Error 06: Error opening file."), "Marvisk",
      "small.txt"},
@@ -180,6 +184,9 @@ protected:
 
 TEST_P(OutOfMemoryStep, FailsWithItsMessageChangingNothingThenSucceeds) {
     const StepCase& c = GetParam();
+    if (platform::testing::AddressSanitizerOn && c.manyRepaints)
+        GTEST_SKIP() << "some ten thousand failures, each with a repaint of the whole grid, take longer than a "
+                        "test may under AddressSanitizer; the release build runs this case";
 
     // What the step leaves when nothing fails.
     State after;
