@@ -77,6 +77,12 @@ const CellStore::RowIndex* CellStore::findRow(int32_t row) const {
     return lastRow_;
 }
 
+// The writers' look-up: the same search and the same remembered row; the
+// store is not const here, so neither is the row it hands out.
+CellStore::RowIndex* CellStore::findRow(int32_t row) {
+    return const_cast<RowIndex*>(std::as_const(*this).findRow(row));
+}
+
 std::size_t CellStore::probe(const RowIndex& index, Key key) const noexcept {
     const std::size_t mask = index.table.size() - 1;
     std::size_t slot = hashOf(key) & mask;
@@ -107,7 +113,7 @@ void CellStore::rebuildIndexes() noexcept {
         std::fill(index.table.begin(), index.table.end(), Slot(0));
     for (std::size_t position = 0; position < size_; ++position) {
         if (liveAt(position))
-            placeInIndex(const_cast<RowIndex*>(findRow(rowOf(entryAt(position).key)))->table, position);
+            placeInIndex(findRow(rowOf(entryAt(position).key))->table, position);
     }
 }
 
@@ -125,7 +131,7 @@ void CellStore::reserveOneMore(RowIndex& index) {
 // A new row enters the store only with its table made: a row without one
 // would send the next look-up in it outside its table.
 CellStore::RowIndex& CellStore::rowForNewKey(int32_t row) {
-    if (RowIndex* index = const_cast<RowIndex*>(findRow(row))) {
+    if (RowIndex* index = findRow(row)) {
         reserveOneMore(*index);
         return *index;
     }
@@ -229,7 +235,7 @@ void CellStore::eraseSlot(RowIndex& index, std::size_t slot) noexcept {
 
 bool CellStore::RemoveIfPresent(Key key) {
     const int32_t row = rowOf(key);
-    RowIndex* index = count_ == 0 ? nullptr : const_cast<RowIndex*>(findRow(row));
+    RowIndex* index = count_ == 0 ? nullptr : findRow(row);
     if (!index)
         return false;
     const std::size_t slot = probe(*index, key);

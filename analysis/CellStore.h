@@ -130,6 +130,7 @@ private:
     static int32_t rowOf(Key key) { return int32_t(uint32_t(key >> 32)); }
     static std::size_t hashOf(Key key) noexcept;
     const RowIndex* findRow(int32_t row) const;
+    RowIndex* findRow(int32_t row);
     // The slot of index that holds key, or the empty slot where it would go.
     std::size_t probe(const RowIndex& index, Key key) const noexcept;
     // Room in a row's index for one more key (grows it before anything changes).

@@ -61,6 +61,13 @@ void SparseArray::changeCount(CountStore& store, int32_t key, int32_t delta) {
     store.MoveToEnd(key, (old ? *old : 0) + delta);
 }
 
+// A write changes the cell and both counts or nothing. Removing allocates
+// nothing: the cell goes, and both count entries (present since the cell was
+// counted) move in place of being made. A new cell is added first and taken
+// out again when its counts cannot be had; a count entry that is new is added
+// before any present one moves, so that it too can be taken out again, and
+// the moves of present entries allocate nothing. Each store ends in the order
+// the rules give: the row (column) entry last, one higher.
 void SparseArray::sValue(int32_t lRow, int32_t lCol, const QString& s1) {
     const CellKey key = cellKey(lRow, lCol);
     if (s1 == Zero) {
@@ -72,10 +79,25 @@ void SparseArray::sValue(int32_t lRow, int32_t lCol, const QString& s1) {
     }
     // A stored cell is removed and added again (its key goes to the end) with
     // its counts unchanged; a new cell is appended and counted.
-    if (Cells.MoveToEnd(key, s1)) {
-        changeCount(RowCounts, lRow, +1);
-        changeCount(ColCounts, lCol, +1);
+    if (!Cells.MoveToEnd(key, s1))
+        return;
+    const bool rowIsNew = !RowCounts.Exists(lRow);
+    const bool colIsNew = !ColCounts.Exists(lCol);
+    try {
+        if (rowIsNew)
+            RowCounts.Add(lRow, 1);
+        if (colIsNew)
+            ColCounts.Add(lCol, 1);
+    } catch (...) {
+        if (rowIsNew)
+            RowCounts.RemoveIfPresent(lRow);
+        Cells.RemoveIfPresent(key);
+        throw;
     }
+    if (!rowIsNew)
+        changeCount(RowCounts, lRow, +1);
+    if (!colIsNew)
+        changeCount(ColCounts, lCol, +1);
 }
 
 QString SparseArray::sValue(int32_t lRow, int32_t lCol) const {

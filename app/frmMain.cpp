@@ -2,6 +2,7 @@
 
 #include "analysis/SparseArray.h"
 #include "app/LeadingNumber.h"
+#include "dialogs/OutOfMemory.h"
 #include "app/frmAbout.h"
 #include "app/frmAdvanced.h"
 #include "app/frmConfirmExit.h"
@@ -73,6 +74,30 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
+}
+
+// The messages of one size box: below 1, above 32767, and their title.
+struct SizeBoxMessages {
+    QString tooSmall;
+    QString tooLarge;
+    QString title;
+};
+
+// Reads a size box by the leading-number rule. A number below 1 or above
+// 32767 shows its message and gives false; a number that passes is written
+// back into the box in its decimal form.
+bool acceptSizeBox(QLineEdit* box, const SizeBoxMessages& messages) {
+    const double number = leadingNumber(box->text());
+    if (number < 1) {
+        platform::showMessage(messages.tooSmall, platform::MessageButtons::OK, messages.title);
+        return false;
+    }
+    if (number > MaxSize) {
+        platform::showMessage(messages.tooLarge, platform::MessageButtons::OK, messages.title);
+        return false;
+    }
+    box->setText(numberText(number));
+    return true;
 }
 
 QGroupBox* makeFrame(const QString& caption, QWidget* parent, double pointSize) {
@@ -255,6 +280,8 @@ void frmMain::connectHandlers() {
     connect(optLocked, &QRadioButton::clicked, this, &frmMain::optLocked_Click);
     connect(optOpen, &QRadioButton::clicked, this, &frmMain::optOpen_Click);
     connect(grd1, &Grid::MouseMove, this, &frmMain::grd1_MouseMove);
+    // A key or a click in the grid that ran out of memory has changed nothing.
+    connect(grd1, &Grid::OutOfMemory, this, &frmMain::showOutOfMemory);
     txtRows->installEventFilter(this);
     txtCols->installEventFilter(this);
 
@@ -349,11 +376,10 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMain::mnuMatrixClear_Click() {
-    const WaitCursor hourglass(this);
-
     // The default matrix is built whole before the grid takes it: when
     // memory runs out, the grid keeps what it had.
     try {
+        const WaitCursor hourglass(this);
         const int32_t rows = grd1->Rows();
         const int32_t cols = grd1->Cols();
         SparseArray matrix;
@@ -380,40 +406,17 @@ void frmMain::cmdOK_Click() {
     }
 }
 
-void frmMain::showOutOfMemory() {
-    platform::showMessage(QStringLiteral("Error 13: Not enough memory for a matrix of this size."),
-                          platform::MessageButtons::OK, ProgramTitle);
-}
+void frmMain::showOutOfMemory() { showMatrixOutOfMemory(); }
 
 void frmMain::ApplySizeBoxes() {
     const WaitCursor hourglass(this);
 
-    const double rows = leadingNumber(txtRows->text());
-    if (rows < 1) {
-        platform::showMessage(QStringLiteral("Error 08: Number of rows must be greater than 0."),
-                              platform::MessageButtons::OK, SizeErrorTitle);
+    if (!acceptSizeBox(txtRows, {QStringLiteral("Error 08: Number of rows must be greater than 0."),
+                                 QStringLiteral("Error 09: Number of rows cannot exceed 32767."), SizeErrorTitle}))
         return;
-    }
-    if (rows > MaxSize) {
-        platform::showMessage(QStringLiteral("Error 09: Number of rows cannot exceed 32767."),
-                              platform::MessageButtons::OK, SizeErrorTitle);
+    if (!acceptSizeBox(txtCols, {QStringLiteral("Error 10: Number of columns must be greater than 0."),
+                                 QStringLiteral("Error 11: Number of columns cannot exceed 32767."), ProgramTitle}))
         return;
-    }
-    txtRows->setText(numberText(rows));
-
-    const double cols = leadingNumber(txtCols->text());
-    if (cols < 1) {
-        platform::showMessage(QStringLiteral("Error 10: Number of columns must be greater than 0."),
-                              platform::MessageButtons::OK, ProgramTitle);
-        return;
-    }
-    if (cols > MaxSize) {
-        platform::showMessage(QStringLiteral("Error 11: Number of columns cannot exceed 32767."),
-                              platform::MessageButtons::OK, ProgramTitle);
-        return;
-    }
-    txtCols->setText(numberText(cols));
-
     ResizeGrid();
 }
 
@@ -440,16 +443,22 @@ void frmMain::ResizeGrid() {
     const int32_t cols = sites + 1;
 
     SparseArray matrix;
-    {
-        const SparseArray current = grd1->GetMatrix();
-        current.forEachCell([&matrix, rows, cols](int32_t row, int32_t col, const QString& text) {
-            if (row <= rows && col <= cols)
-                matrix.sValue(row, col, text);
-        });
-    }
+    const SparseArray current = grd1->GetMatrix();
+    current.forEachCell([&matrix, rows, cols](int32_t row, int32_t col, const QString& text) {
+        if (row <= rows && col <= cols)
+            matrix.sValue(row, col, text);
+    });
     putDefaultNames(matrix, oldRows + 1, rows, oldCols + 1, cols);
     grd1->ResizeMatrix(rows, cols);
-    grd1->SetMatrix(std::move(matrix), 0, 0);
+    try {
+        grd1->SetMatrix(std::move(matrix), 0, 0);
+    } catch (const std::bad_alloc&) {
+        // The grid has the new size and the cells kept inside it: the old
+        // size and every old cell, in their order, go back.
+        grd1->ResizeMatrix(oldRows, oldCols);
+        grd1->SetMatrix(current, 0, 0);
+        throw;
+    }
 }
 
 void frmMain::SelectAllText(QLineEdit* textBox) { textBox->selectAll(); }
@@ -458,18 +467,33 @@ void frmMain::txtRows_GotFocus() { SelectAllText(txtRows); }
 
 void frmMain::txtCols_GotFocus() { SelectAllText(txtCols); }
 
-void frmMain::optLocked_Click() { grd1->EditHeaders(0); }
+// A lock change that runs out of memory leaves the grid's lock, cells and
+// selection as they were (see Grid::EditHeaders).
+void frmMain::optLocked_Click() {
+    try {
+        grd1->EditHeaders(0);
+    } catch (const std::bad_alloc&) {
+        showOutOfMemory();
+    }
+}
 
-void frmMain::optOpen_Click() { grd1->EditHeaders(1); }
+void frmMain::optOpen_Click() {
+    try {
+        grd1->EditHeaders(1);
+    } catch (const std::bad_alloc&) {
+        showOutOfMemory();
+    }
+}
 
 void frmMain::mnuMatrixHeaders_Click() {
     // The option buttons are not told: each control shows what it last set.
-    if (mnuMatrixHeaders->isChecked()) {
-        mnuMatrixHeaders->setChecked(false);
-        grd1->EditHeaders(1);
-    } else {
-        mnuMatrixHeaders->setChecked(true);
-        grd1->EditHeaders(0);
+    const bool checked = mnuMatrixHeaders->isChecked();
+    try {
+        mnuMatrixHeaders->setChecked(!checked);
+        grd1->EditHeaders(checked ? 1 : 0);
+    } catch (const std::bad_alloc&) {
+        mnuMatrixHeaders->setChecked(checked);
+        showOutOfMemory();
     }
 }
 

@@ -125,6 +125,9 @@ private:
     // A matrix too large for the memory left: the grid keeps what it had.
     void showOutOfMemory();
     static void SelectAllText(QLineEdit* textBox);
+    // The work of mnuFileSave_Click and mnuFileOpen_Click (frmMainFiles.cpp).
+    void saveMatrixFile();
+    void openMatrixFile();
 
     // The exit question, kept between close attempts.
     QPointer<frmConfirmExit> ConfirmExit_;

@@ -26,7 +26,7 @@ void showError(const QString& text) { platform::showMessage(text, platform::Mess
 
 } // namespace
 
-void frmMain::mnuFileSave_Click() {
+void frmMain::saveMatrixFile() {
     const QString fileName = MatrixFile::SaveFileName(
         Comdlg(this, MatrixFile::FileNamePart(Settings::MatrixFilePath), QStringLiteral("Save"), QString()));
     if (fileName == TxtExtension)
@@ -40,24 +40,32 @@ void frmMain::mnuFileSave_Click() {
     // the whole text is known, and a save that fails there leaves it as it
     // was too. The matrix and its form are taken first, so that a copy that
     // runs out of memory touches no file at all.
+    // The caption names the file before the file is written, and takes back
+    // its old text when the save fails: once the file is in place, nothing is
+    // left that can fail.
     platform::TextForm form = MatrixFileForm_;
+    const QString oldCaption = fra1->title();
     try {
         const SparseArray matrix = grd1->GetMatrix();
         form = MatrixFile::SaveForm(matrix, MatrixFileForm_);
+        fra1->setTitle(MatrixFile::MatrixCaption(fileName));
         platform::TextWriter out(fileName);
         out.SetForm(form);
         MatrixFile::WriteMatrix(out, matrix, txtRows->text(), txtCols->text());
         out.Close();
     } catch (...) {
+        try {
+            fra1->setTitle(oldCaption);
+        } catch (...) {
+        }
         showError(QStringLiteral("Error 07: Error writing file."));
         return;
     }
     Settings::MatrixFilePath = fileName;
     MatrixFileForm_ = form;
-    fra1->setTitle(MatrixFile::MatrixCaption(Settings::MatrixFilePath));
 }
 
-void frmMain::mnuFileOpen_Click() {
+void frmMain::openMatrixFile() {
     const QString path = Comdlg(this, QString(), QStringLiteral("Open"), QString());
     if (path.isEmpty())
         return;
@@ -97,13 +105,29 @@ void frmMain::mnuFileOpen_Click() {
 
     // The file's matrix is whole before the grid changes. A grid that cannot
     // take it for want of memory stays as it was, with its size boxes.
+    // A grid that took the file's size and then could not take its cells
+    // gets its old size and cells back.
     const QString oldRows = txtRows->text();
     const QString oldCols = txtCols->text();
+    const QString oldCaption = fra1->title();
+    const int32_t oldGridRows = grd1->Rows();
+    const int32_t oldGridCols = grd1->Cols();
     try {
-        txtRows->setText(QString::number(scan.SpeciesCount));
-        txtCols->setText(QString::number(scan.SiteCount()));
-        ApplySizeBoxes();
-        grd1->SetMatrix(std::move(matrix), 0, 0);
+        const SparseArray current = grd1->GetMatrix();
+        try {
+            txtRows->setText(QString::number(scan.SpeciesCount));
+            txtCols->setText(QString::number(scan.SiteCount()));
+            ApplySizeBoxes();
+            grd1->SetMatrix(std::move(matrix), 0, 0);
+            fra1->setTitle(MatrixFile::MatrixCaption(path));
+        } catch (const std::bad_alloc&) {
+            fra1->setTitle(oldCaption);
+            if (grd1->Rows() != oldGridRows || grd1->Cols() != oldGridCols) {
+                grd1->ResizeMatrix(oldGridRows, oldGridCols);
+                grd1->SetMatrix(current, 0, 0);
+            }
+            throw;
+        }
     } catch (const std::bad_alloc&) {
         txtRows->setText(oldRows);
         txtCols->setText(oldCols);
@@ -115,7 +139,25 @@ void frmMain::mnuFileOpen_Click() {
     // that fails leaves the path of the matrix still shown.
     Settings::MatrixFilePath = path;
     MatrixFileForm_ = scan.Form;
-    fra1->setTitle(MatrixFile::MatrixCaption(Settings::MatrixFilePath));
+}
+
+// What runs out of memory outside the steps that catch it themselves (the
+// file dialog, the caption) has changed nothing either: the Open or the Save
+// ends with its own message.
+void frmMain::mnuFileSave_Click() {
+    try {
+        saveMatrixFile();
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Error 07: Error writing file."));
+    }
+}
+
+void frmMain::mnuFileOpen_Click() {
+    try {
+        openMatrixFile();
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Error 06: Error opening file."));
+    }
 }
 
 void frmMain::cmdOpen_Click() { mnuFileOpen_Click(); }

@@ -1,12 +1,12 @@
 // The program: loads the main window, which shows itself.
 
+#include "app/MarviskApplication.h"
 #include "app/frmMain.h"
 
-#include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    MarviskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Marvisk"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/marvisk.png")));
 

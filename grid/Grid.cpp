@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace {
@@ -203,11 +204,74 @@ int32_t Grid::Cols() const { return grid::checkedSubtract(GridCols_, 1); }
 
 void Grid::commitEditor() { SetText(txt1->text(), TextRow_, TextCol_); }
 
+QString Grid::cellText(int32_t row, int32_t col) const {
+    if (Pending_.active && row == Pending_.row && col == Pending_.col)
+        return Pending_.text;
+    return Matrix_.sValue(row, col);
+}
+
+Grid::Selection Grid::selection() const {
+    return {TextRow_, TextCol_, HeadersEditable_, vsb1->value(), hsb1->value(), txt1->text(), !txt1->isHidden()};
+}
+
+// Puts back what a failed step changed and repaints. Memory may still be
+// short: what cannot be repainted now is repainted by the next step.
+void Grid::restoreSelection(const Selection& before) noexcept {
+    Pending_.active = false;
+    TextRow_ = before.row;
+    TextCol_ = before.col;
+    HeadersEditable_ = before.headersEditable;
+    try {
+        {
+            const QSignalBlocker blockH(hsb1);
+            const QSignalBlocker blockV(vsb1);
+            vsb1->setValue(before.rowScroll);
+            hsb1->setValue(before.colScroll);
+        }
+        loadEditor(before.text);
+        DrawGridLines(HeadersEditable_ == 1 ? QColor(Qt::white) : platform::buttonFaceColour());
+        PrintMatrix(TextRow_, TextCol_, 0, false);
+        PlaceEditBox(TextRow_, TextCol_, 0);
+        txt1->setVisible(before.editorShown);
+    } catch (...) {
+    }
+}
+
+template <typename Move>
+void Grid::commitAfter(Move&& move) {
+    const Selection before = selection();
+    Pending_ = {true, TextRow_, TextCol_, before.text};
+    try {
+        move();
+        Matrix_.sValue(Pending_.row, Pending_.col, Pending_.text);
+    } catch (...) {
+        restoreSelection(before);
+        throw;
+    }
+    Pending_.active = false;
+}
+
+// The copy is made as the grid's cells will stand once the editor's text is
+// committed (the cell rewritten goes to the end, each row and column counted
+// in the order of its last cell, as Equals counts them), and only then is
+// the text committed: a copy that runs out of memory changes nothing.
 SparseArray Grid::GetMatrix() {
-    SparseArray result;
+    SparseArray result = committedCopy([](int32_t, int32_t) { return true; });
     commitEditor();
-    result.Equals(Matrix_);
     return result;
+}
+
+template <typename Keep>
+SparseArray Grid::committedCopy(Keep&& keep) const {
+    const QString text = txt1->text();
+    SparseArray copy;
+    Matrix_.forEachCell([&](int32_t row, int32_t col, const QString& cell) {
+        if ((row != TextRow_ || col != TextCol_) && keep(row, col))
+            copy.sValue(row, col, cell);
+    });
+    if (keep(TextRow_, TextCol_))
+        copy.sValue(TextRow_, TextCol_, text);
+    return copy;
 }
 
 // The new content is built whole beside the grid's and then takes its place,
@@ -252,38 +316,57 @@ void Grid::SetMatrix(SparseArray&& sry1, int32_t l1, int32_t l2) {
 // Takes next's content as the grid's (next gets the old one), reloads the
 // editor and repaints.
 void Grid::showMatrix(SparseArray& next) {
+    const Selection before = selection();
     Matrix_.swap(next);
-    loadEditor(Matrix_.sValue(TextRow_, TextCol_));
-    PrintMatrix(TextRow_, TextCol_, 0, false);
-    EditHeaders(HeadersEditable_);
+    try {
+        loadEditor(Matrix_.sValue(TextRow_, TextCol_));
+        PrintMatrix(TextRow_, TextCol_, 0, false);
+        EditHeaders(HeadersEditable_);
+    } catch (...) {
+        Matrix_.swap(next);
+        restoreSelection(before);
+        throw;
+    }
 }
 
 void Grid::SetText(const QString& s1, int32_t l1, int32_t l2) { Matrix_.sValue(l1, l2, s1); }
 
 QString Grid::GetText(int32_t l1, int32_t l2) const { return Matrix_.sValue(l1, l2); }
 
-// The kept cells are gathered before the size changes, so a resize that
-// fails for want of memory leaves the size and the cells as they were.
+// The kept cells (the editor's text committed among them) are gathered
+// before the size changes, and a layout or a repaint that fails puts the old
+// size back, so a resize that fails for want of memory leaves the size, the
+// cells and the selection as they were.
 void Grid::ResizeMatrix(int32_t l1, int32_t l2) {
-    commitEditor();
     const int32_t rows = grid::checkedAdd(l1, 1);
     const int32_t cols = grid::checkedAdd(l2, 1);
-    SparseArray kept;
-    Matrix_.forEachCell([&kept, l1, l2](int32_t row, int32_t col, const QString& text) {
-        if (row <= l1 && col <= l2)
-            kept.sValue(row, col, text);
-    });
+    SparseArray kept = committedCopy([l1, l2](int32_t row, int32_t col) { return row <= l1 && col <= l2; });
+    const Selection before = selection();
+    const int32_t oldRows = GridRows_;
+    const int32_t oldCols = GridCols_;
     GridRows_ = rows;
     GridCols_ = cols;
-    UserControl_Resize();
-    SetMatrix(std::move(kept), 0, 0);
+    try {
+        UserControl_Resize();
+        SetMatrix(std::move(kept), 0, 0);
+    } catch (...) {
+        GridRows_ = oldRows;
+        GridCols_ = oldCols;
+        try {
+            UserControl_Resize();
+        } catch (...) {
+        }
+        restoreSelection(before);
+        throw;
+    }
 }
 
 void Grid::HideSelection() {
     layOutPendingSize();
-    commitEditor();
-    txt1->hide();
-    PrintMatrix(TextRow_, TextCol_, 0, true);
+    commitAfter([this] {
+        txt1->hide();
+        PrintMatrix(TextRow_, TextCol_, 0, true);
+    });
 }
 
 // --- Persistence ----------------------------------------------------------
@@ -460,30 +543,42 @@ void Grid::SelectAllText(QLineEdit* textBox) { textBox->setSelection(0, static_c
 
 void Grid::EditHeaders(int16_t i1) {
     layOutPendingSize();
-    commitEditor();
-    if (i1 == 1) {
-        HeadersEditable_ = 1;
-    } else if (i1 == 0) {
-        HeadersEditable_ = 0;
-        // The selection leaves the header row and column.
-        if (TextRow_ == 0)
-            TextRow_ = 1;
-        if (TextCol_ == 0)
-            TextCol_ = 1;
-    }
-    // Any other value keeps the current lock and redraws it.
-    DrawGridLines(HeadersEditable_ == 1 ? QColor(Qt::white) : platform::buttonFaceColour());
-    PrintMatrix(TextRow_, TextCol_, 0, false);
-    PlaceEditBox(TextRow_, TextCol_, 0);
-    loadEditor(GetText(TextRow_, TextCol_));
-    SelectAllText(txt1);
-    if (!txt1->isHidden())
-        txt1->setFocus();
+    commitAfter([this, i1] {
+        if (i1 == 1) {
+            HeadersEditable_ = 1;
+        } else if (i1 == 0) {
+            HeadersEditable_ = 0;
+            // The selection leaves the header row and column.
+            if (TextRow_ == 0)
+                TextRow_ = 1;
+            if (TextCol_ == 0)
+                TextCol_ = 1;
+        }
+        // Any other value keeps the current lock and redraws it.
+        DrawGridLines(HeadersEditable_ == 1 ? QColor(Qt::white) : platform::buttonFaceColour());
+        PrintMatrix(TextRow_, TextCol_, 0, false);
+        PlaceEditBox(TextRow_, TextCol_, 0);
+        loadEditor(cellText(TextRow_, TextCol_));
+        SelectAllText(txt1);
+        if (!txt1->isHidden())
+            txt1->setFocus();
+    });
 }
 
 // --- Handlers -------------------------------------------------------------
 
+// A key or a click that runs out of memory has changed nothing; it is
+// swallowed, and the host is told.
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    try {
+        return handleEvent(watched, event);
+    } catch (const std::bad_alloc&) {
+        emit OutOfMemory();
+        return true;
+    }
+}
+
+bool Grid::handleEvent(QObject* watched, QEvent* event) {
     if (watched == pbx1) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -529,13 +624,14 @@ void Grid::pbx1_MouseDown(int Button, int Shift, float X, float Y) {
     }
     const auto row = static_cast<int32_t>(r);
     const auto col = static_cast<int32_t>(c);
-    commitEditor();
-    PrintMatrix(row, col, 1, false);
-    PlaceEditBox(row, col, 1);
-    loadEditor(GetText(TextRow_, TextCol_));
-    txt1->show();
-    txt1->setFocus();
-    SelectAllText(txt1);
+    commitAfter([this, row, col] {
+        PrintMatrix(row, col, 1, false);
+        PlaceEditBox(row, col, 1);
+        loadEditor(cellText(TextRow_, TextCol_));
+        txt1->show();
+        txt1->setFocus();
+        SelectAllText(txt1);
+    });
 }
 
 void Grid::pbx1_MouseMove(int Button, int Shift, float X, float Y) {
@@ -553,13 +649,14 @@ void Grid::txt1_KeyDown(int& KeyCode, int Shift) {
     KeyCode = 0;
     const int32_t row = target->row;
     const int32_t col = target->col;
-    commitEditor();
-    EnsureVisible(row, col);
-    PlaceEditBox(row, col, 0);
-    PrintMatrix(row, col, 0, false);
-    loadEditor(GetText(row, col));
-    SelectAllText(txt1);
-    txt1->setFocus();
+    commitAfter([this, row, col] {
+        EnsureVisible(row, col);
+        PlaceEditBox(row, col, 0);
+        PrintMatrix(row, col, 0, false);
+        loadEditor(cellText(row, col));
+        SelectAllText(txt1);
+        txt1->setFocus();
+    });
 }
 
 void Grid::txt1_KeyPress(int& KeyAscii) {

@@ -131,12 +131,16 @@ signals:
     // The pointer moved over the drawing surface, at (X, Y) pixels from its
     // top-left corner, with or without a button down.
     void MouseMove(float X, float Y);
+    // A key or a click ran out of memory: the cells, the selection and the
+    // editor's text are as they were before it. The host tells the user.
+    void OutOfMemory();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool handleEvent(QObject* watched, QEvent* event);
     // Layout.
     void UpdateScrollBars(double h, double w);
     void ArrangeControls(double h, double w);
@@ -150,6 +154,31 @@ private:
     // Puts a cell's text into the editor whole, whatever its maximum length.
     void loadEditor(const QString& text);
     void commitEditor();
+    // What a step that moves the selection may change, to put back when it
+    // fails.
+    struct Selection {
+        int32_t row = 0;
+        int32_t col = 0;
+        int16_t headersEditable = 0;
+        int rowScroll = 0;
+        int colScroll = 0;
+        QString text;
+        bool editorShown = false;
+    };
+    Selection selection() const;
+    void restoreSelection(const Selection& before) noexcept;
+    // Runs move (a step that moves the selection or changes the lock) and
+    // commits the editor's text to the cell selected before it, as its last
+    // act: meanwhile that text stands for the cell (cellText). A step that
+    // runs out of memory leaves the cells and the selection as they were.
+    template <typename Move>
+    void commitAfter(Move&& move);
+    // A copy of the cells that keep(row, column) accepts, as they stand once
+    // the editor's text is committed; the grid's own cells are not touched.
+    template <typename Keep>
+    SparseArray committedCopy(Keep&& keep) const;
+    // A cell's text as shown: the pending commit's where there is one.
+    QString cellText(int32_t row, int32_t col) const;
     void showMatrix(SparseArray& next);
     void layOutPendingSize();
 
@@ -168,6 +197,14 @@ private:
     int32_t VisibleRows_ = 0;
     int32_t VisibleCols_ = 0;
     SparseArray Matrix_;
+    // The editor's text on its way to its cell, while a step runs.
+    struct PendingCommit {
+        bool active = false;
+        int32_t row = 0;
+        int32_t col = 0;
+        QString text;
+    };
+    PendingCommit Pending_;
     int32_t TextRow_ = 0;
     int32_t TextCol_ = 0;
     int16_t HeadersEditable_ = 0;

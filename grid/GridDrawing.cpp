@@ -87,7 +87,7 @@ void Grid::PrintMatrix(int32_t l1, int32_t l2, int16_t i1, bool b1) {
             pbx1->setCurrentX(left + CW * 4 / 90);
             pbx1->setCurrentY(top + CH * 4 / 30);
             const int32_t col = c == 0 ? 0 : colScroll + c;
-            pbx1->Print(Matrix_.sValue(row, col));
+            pbx1->Print(cellText(row, col));
             // The strip covers the cell's last 4 pixel columns, and with them
             // the end of a text too long for the cell.
             const QColor strip = (r == 0 || c == 0) && locked ? buttonFace : white;

@@ -4,6 +4,7 @@
 #include "dialogs/Help.h"
 #include "platform/Colours.h"
 #include "platform/FocusMark.h"
+#include "dialogs/OutOfMemory.h"
 #include "platform/FocusedButton.h"
 #include "platform/Fonts.h"
 #include "platform/PictureBox.h"
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <new>
 
 namespace {
 
@@ -187,10 +190,26 @@ QImage frmResults::ChartFramePictureAt2x() {
     return sharper;
 }
 
+// A page switch that runs out of memory puts the page that was in front back
+// in front, and the window goes on.
+void frmResults::selectPage(int page) {
+    const int before = pageInFront_;
+    try {
+        arrangePage(page);
+        pageInFront_ = page;
+    } catch (const std::bad_alloc&) {
+        try {
+            arrangePage(before);
+        } catch (...) {
+        }
+        showOutOfMemory();
+    }
+}
+
 // Selecting a page puts one box at a time in front of or behind all its
 // siblings, in a fixed order; selecting the page already in front therefore
 // changes nothing that can be seen.
-void frmResults::selectPage(int page) {
+void frmResults::arrangePage(int page) {
     const bool first = page == 1;
     if (first) {
         pbx3->raise();

@@ -88,6 +88,7 @@ private:
     void Form_Unload();
 
     void selectPage(int page);
+    void arrangePage(int page);
     void offerFocusOnPage(int page);
     // The constructor's steps.
     void buildWindow();
@@ -100,6 +101,8 @@ private:
     void DrawChartLine(double x1, double y1, double x2, double y2, uint32_t color);
 
     QPointer<QWidget> mainWindow_;
+    // The page in front: 1 (Numerical Results) or 2 (Power Functions).
+    int pageInFront_ = 1;
     // Every control of the two pages that takes the focus, with the way it
     // takes it, in the order of Tab: only those of the page in front do.
     std::vector<std::pair<QWidget*, Qt::FocusPolicy>> focusStops_;

@@ -121,6 +121,41 @@ TEST(CellStore, RemovingTheLastCellLeavesAnEmptyStoreThatWorks) {
     EXPECT_EQ(entriesOf(store), (Entries{{keyOf(5, 5), QStringLiteral("b")}}));
 }
 
+// Memory given back stays as it was and is never handed out again, so that a
+// look-up through a row's index that was given back finds that index still
+// there (only emptied) instead of crashing or meeting another object.
+class NeverReusedMemory : public std::pmr::memory_resource {
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override { return held_.allocate(bytes, alignment); }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+    std::pmr::monotonic_buffer_resource held_;
+};
+
+// The store remembers the row it last looked in. When a row loses its last
+// cell its index goes; a look-up remembered there must go with it, or the
+// row's next cell lands in the dead index, where no later look-up of the row
+// finds it.
+TEST(CellStore, ARowEmptiedAndFilledAgainFindsItsNewCells) {
+    NeverReusedMemory memory;
+    CellStore store(&memory);
+    store.MoveToEnd(keyOf(3, 1), QStringLiteral("a"));
+    store.MoveToEnd(keyOf(4, 1), QStringLiteral("b"));
+    ASSERT_NE(store.Find(keyOf(3, 1)), nullptr); // row 3 is the row looked in last
+    EXPECT_TRUE(store.RemoveIfPresent(keyOf(3, 1)));
+    EXPECT_EQ(store.Find(keyOf(3, 1)), nullptr);
+    EXPECT_TRUE(store.MoveToEnd(keyOf(3, 2), QStringLiteral("c")));
+    ASSERT_NE(store.Find(keyOf(4, 1)), nullptr); // another row looked in
+    const QString* found = store.Find(keyOf(3, 2));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, QStringLiteral("c"));
+    EXPECT_FALSE(store.MoveToEnd(keyOf(3, 2), QStringLiteral("d")));
+    EXPECT_EQ(entriesOf(store), (Entries{{keyOf(4, 1), QStringLiteral("b")}, {keyOf(3, 2), QStringLiteral("d")}}));
+    EXPECT_TRUE(store.RemoveIfPresent(keyOf(3, 2)));
+    EXPECT_EQ(entriesOf(store), (Entries{{keyOf(4, 1), QStringLiteral("b")}}));
+}
+
 // Holes are closed up as the store goes, whatever mix of moves and removals
 // makes them: beyond its first block the store never holds more holes than
 // entries.
