@@ -24,6 +24,10 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class frmConfirmExit;
+class SparseArray;
+namespace MatrixFile {
+struct MatrixFileScan;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -128,6 +132,7 @@ private:
     // The work of mnuFileSave_Click and mnuFileOpen_Click (frmMainFiles.cpp).
     void saveMatrixFile();
     void openMatrixFile();
+    void takeOpenedMatrix(SparseArray matrix, const MatrixFile::MatrixFileScan& scan, const QString& path);
 
     // The exit question, kept between close attempts.
     QPointer<frmConfirmExit> ConfirmExit_;

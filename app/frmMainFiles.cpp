@@ -103,10 +103,25 @@ void frmMain::openMatrixFile() {
         return;
     }
 
-    // The file's matrix is whole before the grid changes. A grid that cannot
-    // take it for want of memory stays as it was, with its size boxes.
-    // A grid that took the file's size and then could not take its cells
-    // gets its old size and cells back.
+    try {
+        takeOpenedMatrix(std::move(matrix), scan, path);
+    } catch (const std::bad_alloc&) {
+        showError(error06);
+        return;
+    }
+    // The results name the file of the matrix they were computed from: the
+    // path changes only once the file's cells are in the grid, so an Open
+    // that fails leaves the path of the matrix still shown.
+    Settings::MatrixFilePath = path;
+    MatrixFileForm_ = scan.Form;
+}
+
+// The file's matrix is whole before the grid changes. A grid that cannot
+// take it for want of memory stays as it was, with its size boxes and
+// caption, and std::bad_alloc goes on to the caller. A grid that took the
+// file's size and then could not take its cells gets its old size and cells
+// back.
+void frmMain::takeOpenedMatrix(SparseArray matrix, const MatrixFile::MatrixFileScan& scan, const QString& path) {
     const QString oldRows = txtRows->text();
     const QString oldCols = txtCols->text();
     const QString oldCaption = fra1->title();
@@ -131,14 +146,8 @@ void frmMain::openMatrixFile() {
     } catch (const std::bad_alloc&) {
         txtRows->setText(oldRows);
         txtCols->setText(oldCols);
-        showError(error06);
-        return;
+        throw;
     }
-    // The results name the file of the matrix they were computed from: the
-    // path changes only once the file's cells are in the grid, so an Open
-    // that fails leaves the path of the matrix still shown.
-    Settings::MatrixFilePath = path;
-    MatrixFileForm_ = scan.Form;
 }
 
 // What runs out of memory outside the steps that catch it themselves (the
