@@ -281,7 +281,7 @@ void frmMain::connectHandlers() {
     connect(optOpen, &QRadioButton::clicked, this, &frmMain::optOpen_Click);
     connect(grd1, &Grid::MouseMove, this, &frmMain::grd1_MouseMove);
     // A key or a click in the grid that ran out of memory has changed nothing.
-    connect(grd1, &Grid::OutOfMemory, this, &frmMain::showOutOfMemory);
+    connect(grd1, &Grid::OutOfMemory, this, &showMatrixOutOfMemory);
     txtRows->installEventFilter(this);
     txtCols->installEventFilter(this);
 
@@ -388,7 +388,7 @@ void frmMain::mnuMatrixClear_Click() {
         putDefaultNames(matrix, 1, rows, 2, cols);
         grd1->SetMatrix(std::move(matrix), 0, 0);
     } catch (const std::bad_alloc&) {
-        showOutOfMemory();
+        showMatrixOutOfMemory();
     }
 }
 
@@ -402,11 +402,9 @@ void frmMain::cmdOK_Click() {
     } catch (const std::bad_alloc&) {
         txtRows->setText(typedRows);
         txtCols->setText(typedCols);
-        showOutOfMemory();
+        showMatrixOutOfMemory();
     }
 }
-
-void frmMain::showOutOfMemory() { showMatrixOutOfMemory(); }
 
 void frmMain::ApplySizeBoxes() {
     const WaitCursor hourglass(this);
@@ -473,7 +471,7 @@ void frmMain::optLocked_Click() {
     try {
         grd1->EditHeaders(0);
     } catch (const std::bad_alloc&) {
-        showOutOfMemory();
+        showMatrixOutOfMemory();
     }
 }
 
@@ -481,7 +479,7 @@ void frmMain::optOpen_Click() {
     try {
         grd1->EditHeaders(1);
     } catch (const std::bad_alloc&) {
-        showOutOfMemory();
+        showMatrixOutOfMemory();
     }
 }
 
@@ -493,7 +491,7 @@ void frmMain::mnuMatrixHeaders_Click() {
         grd1->EditHeaders(checked ? 1 : 0);
     } catch (const std::bad_alloc&) {
         mnuMatrixHeaders->setChecked(checked);
-        showOutOfMemory();
+        showMatrixOutOfMemory();
     }
 }
 

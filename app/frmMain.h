@@ -126,8 +126,6 @@ private:
     // Resizes the grid to the numbers in the size boxes, unless the boxes
     // already show its size; new rows and columns get default names.
     void ResizeGrid();
-    // A matrix too large for the memory left: the grid keeps what it had.
-    void showOutOfMemory();
     static void SelectAllText(QLineEdit* textBox);
     // The work of mnuFileSave_Click and mnuFileOpen_Click (frmMainFiles.cpp).
     void saveMatrixFile();
