@@ -20,7 +20,7 @@
 namespace {
 
 // The test double, put where the kernel looks: beside this program.
-const testlibrary::LibraryBeside FakeQuorlan(KERNEL_FAKE_PATH, "libQuorlan.so");
+const testsupport::LibraryBeside FakeQuorlan(KERNEL_FAKE_PATH, "libQuorlan.so");
 
 const std::vector<std::string> Types{"(0,2,0,0)", "(1,1)"};
 

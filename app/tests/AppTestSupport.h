@@ -18,11 +18,11 @@ namespace apptest {
 inline QApplication& application() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
 // The shared window checks, under the names the program's tests know them by.
-using widgettest::expectCentredOn;
-using widgettest::MessageRecorder;
-using widgettest::ShownMessage;
-using widgettest::expectPlacesInTwips;
-using widgettest::TwipsPlace;
-using widgettest::whenModalShown;
+using testsupport::expectCentredOn;
+using testsupport::MessageRecorder;
+using testsupport::ShownMessage;
+using testsupport::expectPlacesInTwips;
+using testsupport::TwipsPlace;
+using testsupport::whenModalShown;
 
 } // namespace apptest

@@ -23,7 +23,7 @@
 
 namespace {
 
-using testfiles::bytesOf;
+using testsupport::bytesOf;
 
 using namespace MatrixFile;
 
@@ -201,7 +201,7 @@ class MatrixFileIo : public ::testing::Test {
 protected:
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-    QString put(const char* name, const QByteArray& bytes) const { return testfiles::put(path(name), bytes); }
+    QString put(const char* name, const QByteArray& bytes) const { return testsupport::put(path(name), bytes); }
 
     static MatrixFileScan scan(const QString& file) {
         platform::TextReader in(file);

@@ -46,7 +46,7 @@
 
 namespace {
 
-using testfiles::bytesOf;
+using testsupport::bytesOf;
 
 struct Shown {
     std::string text;
@@ -96,7 +96,7 @@ protected:
 
     QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
-    QString put(const char* name, const QByteArray& bytes) const { return testfiles::put(path(name), bytes); }
+    QString put(const char* name, const QByteArray& bytes) const { return testsupport::put(path(name), bytes); }
 
     void save(const QString& answer) {
         answers_.push_back(answer);

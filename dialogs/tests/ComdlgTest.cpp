@@ -189,7 +189,7 @@ protected:
     }
 
     QString chooseTyped(QWidget* frm, const QString& sMode, const QString& typed) {
-        widgettest::whenModalShown([this, typed](QWidget* window) {
+        testsupport::whenModalShown([this, typed](QWidget* window) {
             auto* dialog = qobject_cast<QFileDialog*>(window);
             if (!dialog) {
                 ADD_FAILURE() << "the file dialog is not the modal window";
@@ -243,7 +243,7 @@ TEST_F(ComdlgRealDialog, SaveOverAnExistingFileAsksNothing) {
 TEST_F(ComdlgRealDialog, OpensInTheCurrentFolderWithTheInitialNameAndCancelHandsBackNothing) {
     QString shownFolder;
     QStringList shownNames;
-    widgettest::whenModalShown([&](QWidget* window) {
+    testsupport::whenModalShown([&](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         if (dialog) {
             shownFolder = dialog->directory().canonicalPath();
@@ -297,7 +297,7 @@ TEST_P(ComdlgFilters, AllFilesListsEveryFile) {
     }
     const QStringList every{"README", "birds.txt", "chart.bmp", "notes.text"};
     QStringList types, firstListed, allListed;
-    widgettest::whenModalShown([&](QWidget* window) {
+    testsupport::whenModalShown([&](QWidget* window) {
         auto* dialog = qobject_cast<QFileDialog*>(window);
         QComboBox* typeBox = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
         if (typeBox) {

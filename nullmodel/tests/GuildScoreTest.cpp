@@ -442,7 +442,7 @@ TEST_F(ExportCalls, FailuresReachTheCallerAsFailedCalls) {
     ScriptedDistribution distribution;
     EXPECT_TRUE(std::isnan(quorlan::CallPValue(distribution, nullptr, 3, 1)));
 
-    failingbeta::expectEveryCallFails(
+    testsupport::expectEveryCallFails(
         [&](RejectionRates* result, double Strength, const char* const* Types, int32_t Iterations) {
             return quorlan::CallBeta(distribution, result, Strength, Types, upper(), Iterations, 3);
         },

@@ -20,8 +20,8 @@
 namespace {
 
 // Quorlan beside this program from the start, Pellivorn put there half way.
-const testlibrary::LibraryBeside QuorlanFile(QUORLAN_BUILT);
-const testlibrary::LibraryBeside PellivornFile(PELLIVORN_BUILT);
+const testsupport::LibraryBeside QuorlanFile(QUORLAN_BUILT);
+const testsupport::LibraryBeside PellivornFile(PELLIVORN_BUILT);
 
 class QuorlanBinding : public ::testing::Test {
 protected:
@@ -131,7 +131,7 @@ TEST_F(QuorlanBinding, EachExportIsBoundOnItsOwn) {
     };
     for (const Case& c : cases) {
         // A new file each time, never one rewritten under a process that maps it.
-        testlibrary::LibraryBeside(c.standIn, PellivornFile.beside().filename().string()).putInPlace();
+        testsupport::LibraryBeside(c.standIn, PellivornFile.beside().filename().string()).putInPlace();
         EXPECT_EXIT(reportOutcomes(), ::testing::ExitedWithCode(0), c.outcomes) << "without " << c.missing;
     }
 }

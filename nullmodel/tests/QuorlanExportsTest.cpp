@@ -124,7 +124,7 @@ TEST(BetaExport, HugeStrengthRejectsNothing) {
 }
 
 TEST(BetaExport, FailedCallsLeaveTheResultAlone) {
-    failingbeta::expectEveryCallFails(
+    testsupport::expectEveryCallFails(
         [](RejectionRates* result, double Strength, const char* const* Types, int32_t Iterations) {
             return Beta(result, Strength, Types, Sites.upper(), Iterations, 0);
         },

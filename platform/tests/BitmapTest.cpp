@@ -17,7 +17,7 @@
 
 namespace {
 
-using testfiles::bytesOf;
+using testsupport::bytesOf;
 
 using testsupport::FileSizeLimit;
 

@@ -30,7 +30,7 @@
 namespace {
 
 using platform::FileSave;
-using testfiles::bytesOf;
+using testsupport::bytesOf;
 
 class FileSaveTest : public ::testing::Test {
 protected:
@@ -76,7 +76,7 @@ TEST_F(FileSaveTest, TheFolderIsFlushedAfterTheRename) {
     for (const bool old : {false, true}) {
         SCOPED_TRACE(old ? "over an old file" : "a new file");
         if (old)
-            testfiles::put(path("file.txt"), "old\r\n");
+            testsupport::put(path("file.txt"), "old\r\n");
         RecordedCalls calls(path("file.txt"));
         ASSERT_TRUE(save("new\r\n", calls)) << error.toStdString();
         EXPECT_EQ(onTheWayToTheDisk(calls.log), (std::vector<std::string>{"write temporary", "fsync temporary",
@@ -89,7 +89,7 @@ TEST_F(FileSaveTest, TheFolderIsFlushedAfterTheRename) {
 
 // Written in place, the file itself is flushed before the save is done.
 TEST_F(FileSaveTest, AFileWrittenInPlaceIsFlushed) {
-    testfiles::put(path("file.txt"), "old\r\n");
+    testsupport::put(path("file.txt"), "old\r\n");
     giveASecondName();
     RecordedCalls calls(path("file.txt"));
     ASSERT_TRUE(save("new\r\n", calls)) << error.toStdString();
@@ -125,7 +125,7 @@ TEST_P(ThroughATemporaryFile, FailsCleanlyOrKeepsTheFile) {
     const TemporaryCase& c = GetParam();
     const QByteArray old("old text\r\n");
     const QByteArray bytes = QByteArray(3 * 4096 + 100, 'n');
-    testfiles::put(path("file.txt"), old);
+    testsupport::put(path("file.txt"), old);
     const ino_t before = status("file.txt").st_ino;
     RecordedCalls calls(path("file.txt"));
     if (c.failing)
@@ -194,7 +194,7 @@ TEST_P(InPlace, AFailedSaveKeepsTheOldBytes) {
     old.front() = '<';
     old.back() = '>';
     const QByteArray bytes(c.newSize, 'n');
-    testfiles::put(path("file.txt"), old);
+    testsupport::put(path("file.txt"), old);
     giveASecondName();
     const ino_t before = status("file.txt").st_ino;
     RecordedCalls calls(path("file.txt"));
@@ -265,7 +265,7 @@ class PastTheFileSizeLimit : public FileSaveTest, public ::testing::WithParamInt
 TEST_P(PastTheFileSizeLimit, FailsAndKeepsTheOldFile) {
     const LimitCase& c = GetParam();
     const QByteArray old(c.oldSize, 'o');
-    testfiles::put(path("file.txt"), old);
+    testsupport::put(path("file.txt"), old);
     if (c.inPlace)
         giveASecondName();
     RecordedCalls calls(path("file.txt"));
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The saved file keeps its permissions, and (where the saver may give it
 // away, as root) its owner and group.
 TEST_F(FileSaveTest, KeepsTheOwnerGroupAndPermissions) {
-    testfiles::put(path("file.txt"), "old\r\n");
+    testsupport::put(path("file.txt"), "old\r\n");
     ASSERT_EQ(::chmod(name("file.txt").constData(), 0604), 0);
     ASSERT_TRUE(save("new\r\n")) << error.toStdString();
     EXPECT_EQ(status("file.txt").st_mode & 07777, mode_t(0604));
@@ -327,7 +327,7 @@ TEST_F(FileSaveTest, ANewFileGetsThePermissionsOfANewFile) {
 
 // A text saved under one name of a file is read under its other name too.
 TEST_F(FileSaveTest, TheOtherNameOfAFileReadsTheSavedText) {
-    testfiles::put(path("file.txt"), "old\r\n");
+    testsupport::put(path("file.txt"), "old\r\n");
     giveASecondName();
     platform::TextWriter writer(path("other.txt"));
     writer.WriteLine(QStringLiteral("Species Guild S1"));

@@ -32,8 +32,8 @@ class TextStreamTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    QByteArray contents(const QString& name) const { return testfiles::bytesOf(path(name)); }
-    void put(const QString& name, const QByteArray& bytes) const { testfiles::put(path(name), bytes); }
+    QByteArray contents(const QString& name) const { return testsupport::bytesOf(path(name)); }
+    void put(const QString& name, const QByteArray& bytes) const { testsupport::put(path(name), bytes); }
 
     QStringList readAll(const QString& name) const {
         TextReader reader(path(name));

@@ -58,7 +58,7 @@ TEST(ResultsOutOfMemory, APageSwitchThatFailsKeepsThePageInFront) {
     for (long n = 1;; ++n) {
         SCOPED_TRACE(n);
         ASSERT_LE(n, 5000) << "the switch never stops allocating";
-        widgettest::MessageRecorder messages;
+        testsupport::MessageRecorder messages;
         QPointer<frmResults> form = LoadResults(someResults(), "20", "20", &mainWindow);
         ASSERT_TRUE(form);
         // The first page chosen once, so that its boxes lie as choosing it

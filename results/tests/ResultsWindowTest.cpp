@@ -705,9 +705,9 @@ TEST_F(ResultsWindowTest, SizeCentringAndPlacesInTwips) {
     QApplication::processEvents();
     EXPECT_EQ(form->size(), QSize(969, 648));
     ASSERT_NE(form->screen(), nullptr);
-    widgettest::expectCentredOn(form->frameGeometry().center(), form->screen()->availableGeometry());
+    testsupport::expectCentredOn(form->frameGeometry().center(), form->screen()->availableGeometry());
     QWidget* w = form.data();
-    widgettest::expectPlacesInTwips({
+    testsupport::expectPlacesInTwips({
         {form->pbx5, w, QRect(370, 360, 2150, 495)},
         {form->lbl1, form->pbx5, QRect(120, -40, 2040, 375)},
         {form->pbx7, w, QRect(480, 240, 1935, 135)},

@@ -35,7 +35,7 @@
 
 namespace {
 
-using testfiles::bytesOf;
+using testsupport::bytesOf;
 
 using testsupport::FileSizeLimit;
 

@@ -61,7 +61,7 @@ TEST(SavedChart, IsTheSameBitmapAtAnyScale) {
     // The screen's image has the screen's resolution; the saved one is the
     // chart frame picture's size, drawn by the same operations at ratio 1.
     EXPECT_EQ(form->pbx1->image().size(), QSize(640, 521) * ratio);
-    const QByteArray bytes = testfiles::bytesOf(saved);
+    const QByteArray bytes = testsupport::bytesOf(saved);
     const QImage readBack = QImage::fromData(bytes, "BMP");
     ASSERT_EQ(readBack.size(), QSize(640, 521));
     EXPECT_EQ(readBack.convertToFormat(QImage::Format_RGB32),
@@ -69,10 +69,10 @@ TEST(SavedChart, IsTheSameBitmapAtAnyScale) {
 
     if (ratio == 1) {
         EXPECT_EQ(&form->pbx1->imageAtRatio1(), &form->pbx1->image()) << "at ratio 1 the two are one";
-        testfiles::put(reference, bytes);
+        testsupport::put(reference, bytes);
     } else {
         ASSERT_TRUE(QFile::exists(reference)) << "the run at scale 1 saves " << reference.toStdString();
-        const QByteArray atScale1 = testfiles::bytesOf(reference);
+        const QByteArray atScale1 = testsupport::bytesOf(reference);
         EXPECT_TRUE(bytes == atScale1) << "the chart saved at scale " << ratio << " differs from the one at scale 1";
     }
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // The probe, put where this program expects it: beside itself.
-const testlibrary::LibraryBeside ProbeFile(BINDING_PROBE_PATH, BINDING_PROBE_NAME);
+const testsupport::LibraryBeside ProbeFile(BINDING_PROBE_PATH, BINDING_PROBE_NAME);
 
 platform::LateBoundLibrary Probe(BINDING_PROBE_NAME);
 platform::LateBoundFunction<int32_t(int32_t)> ProbeAnswer(Probe, "ProbeAnswer");

@@ -49,7 +49,7 @@
 
 namespace {
 
-using testfiles::bytesOf;
+using testsupport::bytesOf;
 
 // Whether an Open that is refused comes between the example's Open and the
 // Run: the grid keeps the example, so the results must still name its file.

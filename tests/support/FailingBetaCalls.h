@@ -11,7 +11,7 @@
 #include <cstring>
 #include <limits>
 
-namespace failingbeta {
+namespace testsupport {
 
 struct FailingBetaCall {
     const char* name;
@@ -42,4 +42,4 @@ void expectEveryCallFails(Beta beta, const char* const* usableTypes) {
     }
 }
 
-} // namespace failingbeta
+} // namespace testsupport

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-namespace testlibrary {
+namespace testsupport {
 
 // The folder of the running test program.
 inline std::filesystem::path programFolder() {
@@ -49,4 +49,4 @@ private:
     std::filesystem::path beside_;
 };
 
-} // namespace testlibrary
+} // namespace testsupport

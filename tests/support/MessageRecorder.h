@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-namespace widgettest {
+namespace testsupport {
 
 struct ShownMessage {
     QString text;
@@ -41,4 +41,4 @@ public:
     std::vector<ShownMessage> shown;
 };
 
-} // namespace widgettest
+} // namespace testsupport

@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-namespace widgettest {
+namespace testsupport {
 
 // Runs action on the active modal window as soon as the event loop of the
 // modal display that the caller is about to start comes round; the action must
@@ -32,4 +32,4 @@ inline void whenModalShown(std::function<void(QWidget*)> action) {
     });
 }
 
-} // namespace widgettest
+} // namespace testsupport

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QString>
 
-namespace testfiles {
+namespace testsupport {
 
 // The bytes of a file; "<no file PATH>" when it cannot be read, so that a
 // comparison with what it should hold fails and names the file.
@@ -26,4 +26,4 @@ inline QString put(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
-} // namespace testfiles
+} // namespace testsupport

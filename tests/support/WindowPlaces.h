@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-namespace widgettest {
+namespace testsupport {
 
 // A control's place as given in twips: its container, then left, top, width
 // and height, each divided by 15 (whole pixels, the remainder dropped).
@@ -37,4 +37,4 @@ inline void expectCentredOn(QPoint centre, const QRect& area) {
     EXPECT_LE(std::abs(centre.y() - area.center().y()), 3) << centre.y() << " " << area.center().y();
 }
 
-} // namespace widgettest
+} // namespace testsupport
